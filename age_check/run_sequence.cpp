@@ -1,0 +1,52 @@
+// run_sequence.cpp - the run of agecheck in the order it takes its steps. Every step that
+// calls a service first names itself, so that a failure report says where the run stopped.
+#include "age_check/run_sequence.h"
+
+#include "age_check/failure_locations.h"
+#include "platform/platform.h"
+#include "services/process_frame.h"
+
+namespace {
+
+constexpr int16_t LINE_FEED = 10;
+constexpr int16_t CARRIAGE_RETURN = 13;
+
+// The one place the run's result leaves the run: the last step.
+[[noreturn]] void end_with(int16_t result_code) {
+    exit_code_cell = static_cast<uint16_t>(result_code);
+    end_run();
+}
+
+} // namespace
+
+Text line_end_set() {
+    set_failure_location(FAILURE_LOCATIONS.build_line_end_set);
+    return concat(char_text(LINE_FEED), char_text(CARRIAGE_RETURN));
+}
+
+Text file_name_from_tail(const Text& tail) {
+    const Text line_ends = line_end_set();
+    set_failure_location(FAILURE_LOCATIONS.clean_command_tail);
+    const Text cleaned = trim_right_any(trim_left_any(tail, line_ends), line_ends);
+    set_failure_location(FAILURE_LOCATIONS.upper_case_name);
+    return to_upper(cleaned);
+}
+
+void run_sequence() {
+    set_failure_location(FAILURE_LOCATIONS.start_run);
+    start_run();
+    set_failure_location(FAILURE_LOCATIONS.clear_screen);
+    clear_screen();
+    set_failure_location(FAILURE_LOCATIONS.take_command_tail);
+    const Text file_name = file_name_from_tail(command_tail());
+    if (text_equal(file_name, Text{})) {
+        end_with(NO_DECISION_RESULT);
+    }
+    // The birth-date line and the age rule are not built yet: no decision without them.
+    end_with(NO_DECISION_RESULT);
+}
+
+[[noreturn]] void agecheck_main() {
+    process_start();
+    run_sequence();
+}

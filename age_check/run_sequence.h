@@ -1,0 +1,19 @@
+// run_sequence.h - the whole run of agecheck, one straight pass from its start to the exit
+// code, and the values its steps share.
+#pragma once
+
+#include "services/text.h"
+
+#include <cstdint>
+
+constexpr int16_t NO_DECISION_RESULT = 254;
+
+// Line feed then carriage return: the line ends cleared from both ends of the command tail
+// and of the birth-date line.
+Text line_end_set();
+
+// The command tail cleaned into the name of the file to look up.
+Text file_name_from_tail(const Text& tail);
+
+// The run: from start_run to the end of the process. Never returns.
+[[noreturn]] void run_sequence();

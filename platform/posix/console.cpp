@@ -1,0 +1,146 @@
+// console.cpp - the screen on POSIX systems: the controlling terminal (/dev/tty), driven by
+// ANSI escape sequences, never standard output, so redirecting it captures nothing.
+// POSIX calls only. Without a controlling terminal there is no screen.
+#include "platform/platform.h"
+#include "platform/posix/posix_platform.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint8_t DEFAULT_ROWS = 25;
+constexpr uint8_t DEFAULT_COLUMNS = 80;
+constexpr uint8_t MOST_CELLS = 255; // rows and columns are counted in a byte
+
+// A DOS attribute's colour number in the order of ANSI's colour numbers.
+constexpr uint8_t ANSI_COLOUR_OF[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int terminal = -1;
+uint8_t output[4096];
+size_t output_count;
+
+void send(const char* bytes, size_t count) {
+    if (output_count + count > sizeof output) {
+        posix::flush_console();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        output[output_count++] = static_cast<uint8_t>(bytes[i]);
+    }
+}
+
+template <size_t N> void send(const char (&literal)[N]) {
+    send(literal, N - 1);
+}
+
+void send_number(unsigned value) {
+    char digits[10];
+    size_t count = 0;
+    do {
+        digits[sizeof digits - 1 - count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    send(digits + sizeof digits - count, count);
+}
+
+void send_position(uint8_t row, uint8_t column) {
+    send("\x1b[");
+    send_number(row);
+    send(";");
+    send_number(column);
+    send("H");
+}
+
+// Foreground from the low three bits plus intensity, background from bits 4 to 6.
+void send_attribute(uint8_t attribute) {
+    send("\x1b[0;");
+    send_number((attribute & 0x08 ? 90u : 30u) + ANSI_COLOUR_OF[attribute & 0x07]);
+    send(";");
+    send_number(40u + ANSI_COLOUR_OF[(attribute >> 4) & 0x07]);
+    send("m");
+}
+
+uint8_t cells_in(unsigned short count, uint8_t fallback) {
+    if (count == 0) {
+        return fallback;
+    }
+    return count > MOST_CELLS ? MOST_CELLS : static_cast<uint8_t>(count);
+}
+
+void write_to_terminal(const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = write(terminal, bytes, count);
+        if (written <= 0) {
+            return; // a terminal that went away takes nothing more
+        }
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+}
+
+} // namespace
+
+namespace posix {
+
+void flush_console() {
+    if (terminal >= 0) {
+        write_to_terminal(output, output_count);
+    }
+    output_count = 0;
+}
+
+void release_console() {
+    if (terminal < 0) {
+        return;
+    }
+    flush_console();
+    static const char restore[] = "\x1b[0m\x1b[?25h";
+    write_to_terminal(reinterpret_cast<const uint8_t*>(restore), sizeof restore - 1);
+}
+
+} // namespace posix
+
+namespace platform {
+
+bool console_open(ScreenSize& size) {
+    terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) {
+        return false;
+    }
+    struct winsize window = {};
+    ioctl(terminal, TIOCGWINSZ, &window);
+    size =
+        ScreenSize{cells_in(window.ws_row, DEFAULT_ROWS), cells_in(window.ws_col, DEFAULT_COLUMNS)};
+    send("\x1b[?25l");
+    return true;
+}
+
+void console_write(uint8_t row, uint8_t column, const uint8_t* characters, uint16_t count,
+                   uint8_t attribute) {
+    send_position(row, column);
+    send_attribute(attribute);
+    send(reinterpret_cast<const char*>(characters), count);
+}
+
+void console_scroll_up(uint8_t attribute) {
+    send_attribute(attribute); // the row that comes in takes the background of the pen
+    send("\x1b[S");
+}
+
+void console_move_cursor(uint8_t row, uint8_t column) {
+    send_position(row, column);
+}
+
+void console_show_cursor() {
+    send("\x1b[?25h");
+}
+
+void discard_pending_input() {
+    if (terminal >= 0) {
+        tcflush(terminal, TCIFLUSH);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,140 @@
+// process.cpp - the process on POSIX systems: arguments as a DOS command tail, signals in the
+// roles of Ctrl+Break and Ctrl+C, the pool's memory, the calendar date and the end.
+// POSIX calls only; no C++ run-time, so the tool starts like a plain C program.
+#include "platform/platform.h"
+#include "platform/posix/posix_platform.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint8_t BLANK = ' ';
+constexpr uint8_t REFUSED_EXIT_CODE = 254;
+constexpr uint8_t TERMINATED_EXIT_CODE = 254;
+
+int argument_count;
+char** arguments;
+volatile sig_atomic_t break_flag;
+
+// Interrupt and quit play Ctrl+Break and Ctrl+C: noted, and the run goes on.
+void note_break(int) {
+    break_flag = 1;
+}
+
+// Termination and hang-up end the run undecided, but never leave the terminal without its
+// cursor.
+void end_terminated(int) {
+    posix::release_console();
+    _exit(TERMINATED_EXIT_CODE);
+}
+
+void handle(int signal_number, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+}
+
+void write_all(int descriptor, const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = write(descriptor, bytes, count);
+        if (written <= 0) {
+            return; // nobody is left to tell
+        }
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+}
+
+size_t string_length(const char* string) {
+    size_t count = 0;
+    while (string[count] != '\0') {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+namespace posix {
+
+void remember_arguments(int count, char** given) {
+    argument_count = count;
+    arguments = given;
+}
+
+} // namespace posix
+
+namespace platform {
+
+Refusal start_process() {
+    handle(SIGINT, note_break);
+    handle(SIGQUIT, note_break);
+    handle(SIGTERM, end_terminated);
+    handle(SIGHUP, end_terminated);
+    return Refusal::none;
+}
+
+uint8_t* reserve_pool(uint16_t size) {
+    return static_cast<uint8_t*>(std::malloc(size));
+}
+
+void write_standard_output(const uint8_t* bytes, uint16_t count) {
+    write_all(STDOUT_FILENO, bytes, count);
+}
+
+void write_error_line(const uint8_t* bytes, uint16_t count) {
+    write_all(STDERR_FILENO, bytes, count);
+    const uint8_t line_end = '\n';
+    write_all(STDERR_FILENO, &line_end, 1);
+}
+
+void exit_process(uint8_t exit_code) {
+    posix::release_console();
+    _exit(exit_code);
+}
+
+void exit_refused() {
+    _exit(REFUSED_EXIT_CODE);
+}
+
+// DOS counts what was typed after the program's name, the separating blank included; the
+// arguments of a POSIX process are joined back with one blank each, as a user typed them.
+size_t command_tail(uint8_t* tail, size_t capacity) {
+    size_t full_length = 0;
+    for (int i = 1; i < argument_count; ++i) {
+        const size_t count = string_length(arguments[i]);
+        for (size_t j = 0; j <= count; ++j) {
+            const uint8_t byte = j == 0 ? BLANK : static_cast<uint8_t>(arguments[i][j - 1]);
+            if (full_length < capacity) {
+                tail[full_length] = byte;
+            }
+            ++full_length;
+        }
+    }
+    return full_length;
+}
+
+bool take_break() {
+    const bool caught = break_flag != 0;
+    break_flag = 0;
+    return caught;
+}
+
+CalendarDate calendar_date() {
+    const time_t now = time(nullptr);
+    struct tm local = {};
+    localtime_r(&now, &local);
+    // A year that does not fit is given as 0, which no date rule accepts, rather than cut
+    // down into a plausible one.
+    const long year = static_cast<long>(local.tm_year) + 1900;
+    return CalendarDate{static_cast<uint16_t>(year >= 0 && year <= 0xFFFF ? year : 0),
+                        static_cast<uint8_t>(local.tm_mon + 1),
+                        static_cast<uint8_t>(local.tm_mday)};
+}
+
+} // namespace platform

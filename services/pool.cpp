@@ -1,0 +1,144 @@
+// pool.cpp - the pool: a fixed table of slots over one region of memory, filled from the
+// bottom up and compacted when the top is reached. Blocks keep their order when compacted,
+// so the block that was allocated last stays on top and can grow in place.
+#include "services/pool.h"
+
+#include "services/failure.h"
+#include "services/limits.h"
+
+namespace {
+
+struct Block {
+    uint16_t offset;
+    uint16_t size;
+    bool used;
+};
+
+uint8_t* memory;
+uint16_t capacity;
+uint16_t top;                              // first byte above every block
+Block blocks[limits::LIVE_TEXT_LIMIT + 1]; // slot 0 is NO_BLOCK
+
+pool::Slot free_slot() {
+    for (pool::Slot slot = 1; slot <= limits::LIVE_TEXT_LIMIT; ++slot) {
+        if (!blocks[slot].used) {
+            return slot;
+        }
+    }
+    raise_failure(failure::TOO_MANY_TEXTS);
+}
+
+// The used block with the lowest offset at or above `floor`, or NO_BLOCK.
+pool::Slot lowest_block_from(uint16_t floor) {
+    pool::Slot found = pool::NO_BLOCK;
+    for (pool::Slot slot = 1; slot <= limits::LIVE_TEXT_LIMIT; ++slot) {
+        const Block& block = blocks[slot];
+        if (block.used && block.offset >= floor &&
+            (found == pool::NO_BLOCK || block.offset < blocks[found].offset)) {
+            found = slot;
+        }
+    }
+    return found;
+}
+
+// Moves every block down over the gaps, in offset order, so the free room is all on top.
+void compact() {
+    uint16_t next = 0;
+    for (pool::Slot slot = lowest_block_from(0); slot != pool::NO_BLOCK;
+         slot = lowest_block_from(next)) {
+        Block& block = blocks[slot];
+        __builtin_memmove(memory + next, memory + block.offset, block.size);
+        block.offset = next;
+        next = static_cast<uint16_t>(next + block.size);
+    }
+    top = next;
+}
+
+bool room_for(uint16_t size) {
+    return capacity - top >= size;
+}
+
+void make_room_for(uint16_t size) {
+    if (!room_for(size)) {
+        compact();
+    }
+    if (!room_for(size)) {
+        raise_failure(failure::NO_MEMORY);
+    }
+}
+
+bool on_top(const Block& block) {
+    return block.offset + block.size == top;
+}
+
+} // namespace
+
+namespace pool {
+
+void start(uint8_t* region, uint16_t size) {
+    memory = region;
+    capacity = size;
+    top = 0;
+    for (Block& block : blocks) {
+        block = Block{0, 0, false};
+    }
+}
+
+Slot allocate(uint16_t size) {
+    const Slot slot = free_slot();
+    make_room_for(size);
+    blocks[slot] = Block{top, size, true};
+    top = static_cast<uint16_t>(top + size);
+    return slot;
+}
+
+void release(Slot slot) {
+    if (slot == NO_BLOCK) {
+        return;
+    }
+    Block& block = blocks[slot];
+    if (on_top(block)) {
+        top = block.offset;
+    }
+    block.used = false;
+}
+
+void resize(Slot& slot, uint16_t size) {
+    Block& block = blocks[slot];
+    if (size <= block.size) {
+        if (on_top(block)) {
+            top = static_cast<uint16_t>(block.offset + size);
+        }
+        block.size = size;
+        return;
+    }
+    const uint16_t growth = static_cast<uint16_t>(size - block.size);
+    if (on_top(block)) {
+        make_room_for(growth); // compaction keeps a block on top where it was
+        block.size = size;
+        top = static_cast<uint16_t>(block.offset + size);
+        return;
+    }
+    const Slot moved = allocate(size);
+    __builtin_memcpy(block_bytes(moved), block_bytes(slot), block_size(slot));
+    release(slot);
+    slot = moved;
+}
+
+uint8_t* block_bytes(Slot slot) {
+    return memory + blocks[slot].offset;
+}
+
+uint16_t block_size(Slot slot) {
+    return blocks[slot].size;
+}
+
+uint8_t live_blocks() {
+    uint8_t live = 0;
+    for (Slot slot = 1; slot <= limits::LIVE_TEXT_LIMIT; ++slot) {
+        live = static_cast<uint8_t>(live + (blocks[slot].used ? 1 : 0));
+    }
+    return live;
+}
+
+} // namespace pool

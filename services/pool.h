@@ -1,0 +1,33 @@
+// pool.h - the one pool from which every text and open-file record takes its memory.
+// A block is known by its slot; its bytes move when the pool compacts itself, so a pointer
+// from block_bytes holds only until the next allocate or resize.
+#pragma once
+
+#include <cstdint>
+
+namespace pool {
+
+using Slot = uint8_t;
+constexpr Slot NO_BLOCK = 0;
+
+// Takes `size` bytes of `memory` as the pool; every block from before is forgotten.
+void start(uint8_t* memory, uint16_t size);
+
+// A new block of `size` (at least 1) bytes, contents undefined. Failure 14 when every slot
+// is taken, failure 7 when there is no room even after compaction.
+Slot allocate(uint16_t size);
+
+// Gives the block back; NO_BLOCK is ignored.
+void release(Slot slot);
+
+// Changes the size of a block, keeping its first bytes; `slot` may change. Shrinking never
+// fails; growing fails like allocate.
+void resize(Slot& slot, uint16_t size);
+
+uint8_t* block_bytes(Slot slot);
+uint16_t block_size(Slot slot);
+
+// Blocks alive now: what a finished run must have given back.
+uint8_t live_blocks();
+
+} // namespace pool

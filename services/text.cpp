@@ -1,0 +1,239 @@
+// text.cpp - Text values and the operations that take, clean, join and compare them.
+// A text that would be empty holds no block, so making one never fails; every other new
+// text takes a block of the pool, which may fail with 7 or 14.
+#include "services/text.h"
+
+#include "platform/platform.h"
+#include "services/failure.h"
+#include "services/limits.h"
+
+namespace {
+
+// The capitals of code page 437 that to_upper knows besides A to Z. The small ae ligature
+// (91h) is left alone on purpose: its capital (92h) was never part of this mapping.
+struct CaseMapping {
+    uint8_t small;
+    uint8_t capital;
+};
+constexpr CaseMapping ACCENTED_CAPITALS[] = {
+    {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+    {0x87, 0x80}, {0x94, 0x99}, {0xA4, 0xA5},
+};
+
+constexpr uint8_t BLANK = 32;
+
+// A new text of `count` bytes whose contents the caller fills before anything else allocates.
+Text text_of_length(uint16_t count) {
+    Text text;
+    if (count > 0) {
+        text.block = pool::allocate(count);
+    }
+    return text;
+}
+
+uint8_t* writable_bytes(Text& text) {
+    return pool::block_bytes(text.block);
+}
+
+bool in_set(uint8_t byte, const Text& set) {
+    const uint8_t* members = bytes_of(set);
+    for (uint16_t i = 0; i < length(set); ++i) {
+        if (members[i] == byte) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Shortens `text` in place to its first `count` bytes.
+void keep_front(Text& text, uint16_t count) {
+    if (count == 0) {
+        text = Text{};
+    } else if (count < length(text)) {
+        pool::resize(text.block, count);
+    }
+}
+
+// Removes the first `count` bytes of `text` in place.
+void drop_front(Text& text, uint16_t count) {
+    if (count == 0) {
+        return;
+    }
+    const uint16_t kept = static_cast<uint16_t>(length(text) - count);
+    uint8_t* characters = writable_bytes(text);
+    __builtin_memmove(characters, characters + count, kept);
+    keep_front(text, kept);
+}
+
+// The part of `text` from position `first` (counted from 0) for `count` bytes, as a new text.
+Text piece_of(const Text& text, uint16_t first, uint16_t count) {
+    Text piece = text_of_length(count);
+    if (count > 0) {
+        __builtin_memcpy(writable_bytes(piece), bytes_of(text) + first, count);
+    }
+    return piece;
+}
+
+} // namespace
+
+namespace {
+
+// Makes room for `count` more bytes at the end of `text`; failure 15 past the longest text.
+void grow(Text& text, uint16_t count) {
+    if (count > limits::TEXT_MAX_LENGTH - length(text)) {
+        raise_failure(failure::TEXT_TOO_LONG);
+    }
+    const uint16_t new_length = static_cast<uint16_t>(length(text) + count);
+    if (text.block == pool::NO_BLOCK) {
+        text.block = pool::allocate(new_length);
+    } else {
+        pool::resize(text.block, new_length);
+    }
+}
+
+// Adds the bytes of `tail` to `text`; `tail`'s bytes are taken only after `text` has grown,
+// since growing may move every block.
+void append(Text& text, const Text& tail) {
+    const uint16_t count = length(tail);
+    if (count == 0) {
+        return;
+    }
+    const uint16_t old_length = length(text);
+    grow(text, count);
+    __builtin_memcpy(writable_bytes(text) + old_length, bytes_of(tail), count);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The value type.
+
+Text::Text(const Text& other) : block(pool::NO_BLOCK) {
+    *this = piece_of(other, 0, length(other));
+}
+
+Text& Text::operator=(const Text& other) {
+    if (this != &other) {
+        Text copy = piece_of(other, 0, length(other));
+        *this = static_cast<Text&&>(copy);
+    }
+    return *this;
+}
+
+Text& Text::operator=(Text&& other) noexcept {
+    if (this != &other) {
+        pool::release(block);
+        block = other.block;
+        other.block = pool::NO_BLOCK;
+    }
+    return *this;
+}
+
+uint16_t length(const Text& text) {
+    return text.block == pool::NO_BLOCK ? 0 : pool::block_size(text.block);
+}
+
+const uint8_t* bytes_of(const Text& text) {
+    return text.block == pool::NO_BLOCK ? nullptr : pool::block_bytes(text.block);
+}
+
+Text text_from(const uint8_t* bytes, uint16_t count) {
+    Text text = text_of_length(count);
+    if (count > 0) {
+        __builtin_memcpy(writable_bytes(text), bytes, count);
+    }
+    return text;
+}
+
+void append(Text& text, const uint8_t* bytes, uint16_t count) {
+    if (count == 0) {
+        return;
+    }
+    const uint16_t old_length = length(text);
+    grow(text, count);
+    __builtin_memcpy(writable_bytes(text) + old_length, bytes, count);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The operations.
+
+Text command_tail() {
+    const size_t full_length = platform::command_tail(nullptr, 0);
+    if (full_length > limits::TEXT_MAX_LENGTH) {
+        raise_failure(failure::TEXT_TOO_LONG);
+    }
+    Text tail = text_of_length(static_cast<uint16_t>(full_length));
+    if (full_length == 0) {
+        return tail;
+    }
+    platform::command_tail(writable_bytes(tail), full_length);
+    uint16_t blanks = 0;
+    while (blanks < full_length && bytes_of(tail)[blanks] == BLANK) {
+        ++blanks;
+    }
+    drop_front(tail, blanks);
+    return tail;
+}
+
+Text trim_left_any(Text text, const Text& set) {
+    uint16_t first = 0;
+    if (length(set) > 0) {
+        while (first < length(text) && in_set(bytes_of(text)[first], set)) {
+            ++first;
+        }
+    }
+    drop_front(text, first);
+    return text;
+}
+
+Text trim_right_any(Text text, const Text& set) {
+    uint16_t kept = length(text);
+    if (length(set) > 0) {
+        while (kept > 0 && in_set(bytes_of(text)[kept - 1], set)) {
+            --kept;
+        }
+    }
+    keep_front(text, kept);
+    return text;
+}
+
+uint8_t upper_case_of(uint8_t byte) {
+    if (byte >= 'a' && byte <= 'z') {
+        return static_cast<uint8_t>(byte - 'a' + 'A');
+    }
+    for (const CaseMapping& mapping : ACCENTED_CAPITALS) {
+        if (mapping.small == byte) {
+            return mapping.capital;
+        }
+    }
+    return byte;
+}
+
+Text to_upper(Text text) {
+    for (uint16_t i = 0; i < length(text); ++i) {
+        uint8_t& byte = writable_bytes(text)[i];
+        byte = upper_case_of(byte);
+    }
+    return text;
+}
+
+Text char_text(int16_t code) {
+    if (static_cast<uint16_t>(code) > 0xFF) {
+        raise_failure(failure::ARGUMENT_OUT_OF_RANGE);
+    }
+    const uint8_t byte = static_cast<uint8_t>(code);
+    return text_from(&byte, 1);
+}
+
+Text concat(Text a, Text b) {
+    if (length(a) == 0) {
+        return b;
+    }
+    append(a, b);
+    return a;
+}
+
+bool text_equal(const Text& a, const Text& b) {
+    return length(a) == length(b) &&
+           (length(a) == 0 || __builtin_memcmp(bytes_of(a), bytes_of(b), length(a)) == 0);
+}

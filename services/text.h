@@ -1,0 +1,61 @@
+// text.h - Text, the byte string of the system, and the operations that take, clean, join and
+// compare texts. Texts are values held in the pool; positions count from 1; bytes are code
+// page 437 characters compared as unsigned values. Any byte may occur, NUL included.
+// An operation that gives a changed form of its first argument takes it by value: a caller's
+// text is copied as before, but a text handed over (a temporary, or std::move) is changed in
+// place, so that a line as long as the longest text can be cleaned in a pool that holds one.
+#pragma once
+
+#include "services/pool.h"
+
+#include <cstddef>
+#include <cstdint>
+
+struct Text {
+    pool::Slot block = pool::NO_BLOCK; // NO_BLOCK is the empty text
+
+    Text() = default;
+    Text(const Text& other);
+    Text(Text&& other) noexcept : block(other.block) { other.block = pool::NO_BLOCK; }
+    Text& operator=(const Text& other);
+    Text& operator=(Text&& other) noexcept;
+    ~Text() { pool::release(block); }
+};
+
+uint16_t length(const Text& text);
+
+// The bytes of a text; valid until the next operation that makes a text.
+const uint8_t* bytes_of(const Text& text);
+
+// A text holding a copy of `count` bytes (at most TEXT_MAX_LENGTH).
+Text text_from(const uint8_t* bytes, uint16_t count);
+
+// A text holding a literal of the system, without its terminating zero.
+template <size_t N> Text text_literal(const char (&literal)[N]) {
+    return text_from(reinterpret_cast<const uint8_t*>(literal), N - 1);
+}
+
+// Adds `count` bytes to the end of `text` in place; failure 15 past TEXT_MAX_LENGTH.
+void append(Text& text, const uint8_t* bytes, uint16_t count);
+
+// The characters typed after the program's name, leading blanks removed.
+Text command_tail();
+
+// `text` without the bytes at its start (or end) that occur anywhere in `set`.
+Text trim_left_any(Text text, const Text& set);
+Text trim_right_any(Text text, const Text& set);
+
+// `text` with a to z and seven accented letters of code page 437 in capitals.
+Text to_upper(Text text);
+
+// The capital of one byte, as to_upper maps it.
+uint8_t upper_case_of(uint8_t byte);
+
+// A one-byte text holding `code`; failure 5 when code is outside 0 to 255.
+Text char_text(int16_t code);
+
+// `a` followed by `b`; failure 15 when that is longer than TEXT_MAX_LENGTH.
+Text concat(Text a, Text b);
+
+// True when `a` and `b` hold the same bytes.
+bool text_equal(const Text& a, const Text& b);

@@ -1,0 +1,170 @@
+// text_test.cpp - the text operations: trims, upper case, one-byte texts, joining, comparing
+// and the errors they raise, and the pool beneath them.
+#include "services/limits.h"
+#include "services/text.h"
+#include "tests/fake/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+Text text(const std::string& bytes) {
+    return text_from(reinterpret_cast<const uint8_t*>(bytes.data()),
+                     static_cast<uint16_t>(bytes.size()));
+}
+
+std::string string_of(const Text& value) {
+    return std::string(reinterpret_cast<const char*>(bytes_of(value)), length(value));
+}
+
+const std::string LINE_ENDS = "\n\r";
+
+struct TrimCase {
+    std::string input, set, left, right;
+};
+
+TEST(Trim, RemovesOnlyTheRunAtOneEnd) {
+    const TrimCase cases[] = {
+        {"\r\nA\r\n", LINE_ENDS, "A\r\n", "\r\nA"},
+        {"A\rB", LINE_ENDS, "A\rB", "A\rB"},
+        {"\n\r\n\r", LINE_ENDS, "", ""},
+        {"", LINE_ENDS, "", ""},
+        {"\r\nA", "", "\r\nA", "\r\nA"},
+        {"  a  ", " ", "a  ", "  a"},
+        {"aAa", "a", "Aa", "aA"}, // no case folding
+        {std::string("\0x\0", 3), std::string("\0", 1), std::string("x\0", 2),
+         std::string("\0x", 2)},
+    };
+    for (const TrimCase& c : cases) {
+        EXPECT_EQ(string_of(trim_left_any(text(c.input), text(c.set))), c.left) << c.input;
+        EXPECT_EQ(string_of(trim_right_any(text(c.input), text(c.set))), c.right) << c.input;
+    }
+}
+
+TEST(ToUpper, MapsExactlyTheTableAndNothingElse) {
+    for (int byte = 0; byte < 256; ++byte) {
+        int expected = byte;
+        if (byte >= 'a' && byte <= 'z') {
+            expected = byte - 32;
+        }
+        switch (byte) {
+        case 0x81:
+            expected = 0x9A;
+            break;
+        case 0x82:
+            expected = 0x90;
+            break;
+        case 0x84:
+            expected = 0x8E;
+            break;
+        case 0x86:
+            expected = 0x8F;
+            break;
+        case 0x87:
+            expected = 0x80;
+            break;
+        case 0x94:
+            expected = 0x99;
+            break;
+        case 0xA4:
+            expected = 0xA5;
+            break;
+        }
+        const Text upper = to_upper(text(std::string(1, static_cast<char>(byte))));
+        ASSERT_EQ(length(upper), 1);
+        EXPECT_EQ(bytes_of(upper)[0], expected) << "byte " << byte;
+    }
+}
+
+TEST(CharText, HoldsOneByteAndRefusesCodesOutsideAByte) {
+    EXPECT_EQ(string_of(char_text(0)), std::string("\0", 1));
+    EXPECT_EQ(string_of(char_text(255)), "\xff");
+    EXPECT_EQ(fake::failure_of([] { char_text(256); }), 5);
+    EXPECT_EQ(fake::failure_of([] { char_text(-1); }), 5);
+    EXPECT_EQ(fake::failure_of([] { char_text(-256); }), 5);
+}
+
+TEST(Concat, JoinsUpToTheLongestTextAndNoFurther) {
+    EXPECT_EQ(string_of(concat(text("ab"), text("cd"))), "abcd");
+    EXPECT_EQ(length(concat(Text{}, Text{})), 0);
+    // A text handed over is joined in place, so the longest text fits in the pool once.
+    const std::string longest(limits::TEXT_MAX_LENGTH, 'x');
+    EXPECT_EQ(length(concat(text(longest), Text{})), limits::TEXT_MAX_LENGTH);
+    EXPECT_EQ(length(concat(Text{}, text(longest))), limits::TEXT_MAX_LENGTH);
+    EXPECT_EQ(fake::failure_of([&] { concat(text(longest), text("y")); }), 15);
+    const Text kept = text("ab");
+    EXPECT_EQ(string_of(concat(kept, kept)), "abab");
+    EXPECT_EQ(string_of(kept), "ab"); // a caller's text is never changed
+}
+
+TEST(TextEqual, ComparesLengthAndEveryByte) {
+    EXPECT_TRUE(text_equal(Text{}, Text{}));
+    EXPECT_TRUE(text_equal(text("AB"), text("AB")));
+    EXPECT_FALSE(text_equal(text("A"), text("a")));
+    EXPECT_FALSE(text_equal(text("AB"), text("A")));
+    EXPECT_FALSE(text_equal(Text{}, text(std::string("\0", 1))));
+}
+
+TEST(Trim, CleansTheLongestLineInPlace) {
+    std::string line = "\r" + std::string(limits::TEXT_MAX_LENGTH - 2, 'q') + "\n";
+    const Text cleaned =
+        trim_right_any(trim_left_any(text(line), text(LINE_ENDS)), text(LINE_ENDS));
+    EXPECT_EQ(length(cleaned), limits::TEXT_MAX_LENGTH - 2);
+}
+
+TEST(TextValue, CopiesAreIndependentAndNothingLeaks) {
+    {
+        Text original = text("abc");
+        Text copy = original;
+        original = text("changed");
+        EXPECT_EQ(string_of(copy), "abc");
+        copy = copy; // self-assignment keeps the value
+        EXPECT_EQ(string_of(copy), "abc");
+    }
+    EXPECT_EQ(pool::live_blocks(), 0);
+}
+
+TEST(Pool, RunsOutOfSlotsWith14AndOfRoomWith7) {
+    EXPECT_EQ(fake::failure_of([] {
+                  Text held[limits::LIVE_TEXT_LIMIT + 1];
+                  for (Text& one : held) {
+                      one = text("x");
+                  }
+              }),
+              14);
+    EXPECT_EQ(pool::live_blocks(), 0);
+    EXPECT_EQ(fake::failure_of([] {
+                  const Text first = text(std::string(limits::TEXT_MAX_LENGTH, 'a'));
+                  const Text second = text(std::string(limits::TEXT_MAX_LENGTH, 'b'));
+              }),
+              7);
+}
+
+TEST(Pool, CompactsSoThatFreedRoomIsFoundAgainAndBytesSurvive) {
+    const uint16_t third = limits::POOL_SIZE / 3;
+    Text a = text(std::string(third, 'a'));
+    Text b = text(std::string(third, 'b'));
+    Text c = text(std::string(third, 'c'));
+    a = Text{};
+    Text d = text(std::string(third, 'd')); // fits only once b and c move down
+    EXPECT_EQ(string_of(b), std::string(third, 'b'));
+    EXPECT_EQ(string_of(c), std::string(third, 'c'));
+    EXPECT_EQ(string_of(d), std::string(third, 'd'));
+}
+
+TEST(Append, GrowsInPlaceToTheLongestTextThenFails15) {
+    Text line;
+    const std::string chunk(256, 'z');
+    while (length(line) + chunk.size() <= limits::TEXT_MAX_LENGTH) {
+        append(line, reinterpret_cast<const uint8_t*>(chunk.data()), 256);
+    }
+    const uint16_t rest = static_cast<uint16_t>(limits::TEXT_MAX_LENGTH - length(line));
+    append(line, reinterpret_cast<const uint8_t*>(chunk.data()), rest);
+    EXPECT_EQ(length(line), limits::TEXT_MAX_LENGTH);
+    EXPECT_EQ(fake::failure_of([&] { append(line, reinterpret_cast<const uint8_t*>("z"), 1); }),
+              15);
+}
+
+} // namespace
