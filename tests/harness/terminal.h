@@ -1,0 +1,56 @@
+// terminal.h - runs a program under a pseudo-terminal and reads back what a person would see.
+// Whole-program tests use it to drive the real binary; assumes Linux (pty, pidfd) and libvterm.
+// Rows and columns are 1-based everywhere a test names a position on the screen.
+#pragma once
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+// One character cell as the emulator shows it after the run.
+struct Cell {
+    std::string text; // UTF-8 of the cell, " " for blank, "" for the right half of a wide glyph
+    int fg;           // palette index, -1 for the terminal's default colour
+    int bg;           // palette index, -1 for the terminal's default colour
+    bool bold, reverse, underline;
+};
+
+struct Screen {
+    int rows, cols;
+    std::vector<std::vector<Cell>> cells; // cells[row - 1][col - 1]
+    int cursor_row, cursor_col;           // 1-based
+    bool cursor_visible;
+
+    const Cell& cell(int row, int col) const; // 1-based
+    std::string row_text(int row) const;      // 1-based, trailing blanks removed
+};
+
+struct RunOptions {
+    std::vector<std::string> argv; // argv[0] is looked up in PATH when it has no slash
+    int rows = 25, cols = 80;
+    std::vector<std::string> env;   // NAME=VALUE entries added to (or replacing in) the inherited
+                                    // environment
+    std::string cwd;                // empty: the caller's working directory
+    std::string stdin_data;         // fed through a pipe, which is closed after
+    bool with_terminal = true;      // false: no controlling terminal at all, as under cron
+    int timeout_ms = 10000;         // then the program's process group gets SIGKILL
+    std::string prefill;            // fed to the emulator before the program starts
+    std::string signal_when_output; // when this first appears on the terminal, the child gets
+    int signal_to_send = SIGTERM;   // this signal
+};
+
+struct RunResult {
+    int exit_code; // -1 if killed by a signal
+    int signal;    // 0 unless killed by a signal
+    bool timed_out;
+    std::string stdout_bytes, stderr_bytes;
+    std::string terminal_bytes; // everything the program wrote to the terminal
+    Screen screen;
+};
+
+// Throws std::system_error when the program cannot be started at all.
+RunResult run(const RunOptions& options);
+
+} // namespace harness
