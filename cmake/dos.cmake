@@ -1,0 +1,53 @@
+# dos.cmake - the DOS build: AGECHECK.COM from the same core sources as the Linux build with
+# platform/dos in place of platform/posix, and the helper programs of the DOS tests.
+# Assumes the host g++ and GNU ld; no C or C++ library, no libgcc.
+enable_language(ASM)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE MinSizeRel)
+endif()
+find_program(DOS_OBJCOPY objcopy REQUIRED)
+find_program(DOS_OBJDUMP objdump REQUIRED)
+
+# -m16 makes 16-bit code with 32-bit operand prefixes, which needs a 386 as the program does.
+# -mno-80387 keeps every x87 instruction out: the number code is integer code, and a 386 may
+# have no coprocessor. _GLIBCXX_OS_DEFINES skips the host C++ library's query of the 32-bit
+# C library headers, which a freestanding program has no use for and the host may not have.
+set(DOS_CXX_OPTIONS
+    -m16 -march=i386 -mno-80387 -Os -std=c++20 -ffreestanding -fno-exceptions -fno-rtti
+    -fno-pie -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
+    -mpreferred-stack-boundary=2 -ffunction-sections -fdata-sections -D_GLIBCXX_OS_DEFINES
+    -Wall -Wextra -Werror)
+set(CMAKE_CXX_FLAGS_MINSIZEREL "")
+set(CMAKE_CXX_FLAGS_RELEASE "")
+set(CMAKE_CXX_FLAGS_DEBUG "")
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${DOS_CXX_OPTIONS}>" "$<$<COMPILE_LANGUAGE:ASM>:-m16>")
+include_directories(${CMAKE_CURRENT_SOURCE_DIR})
+
+# Programs link to an ELF image first, so that the x87 check and a reader see symbols; the
+# .COM is that image's bytes from offset 100h on.
+set(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/platform/dos/com.ld)
+set(CMAKE_CXX_LINK_EXECUTABLE
+    "<CMAKE_LINKER> -m elf_i386 --oformat elf32-i386 --gc-sections --no-warn-rwx-segments -T ${DOS_LINKER_SCRIPT} <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
+
+set(DOS_RUNTIME_SOURCES platform/dos/memory_functions.S platform/dos/divide64.cpp
+                        platform/dos/interrupt_calls.S)
+add_library(dos_runtime OBJECT ${DOS_RUNTIME_SOURCES})
+
+# dos_program(NAME source...): NAME.COM in the build folder, checked for x87 instructions.
+function(dos_program name)
+  add_executable(${name} ${ARGN} $<TARGET_OBJECTS:dos_runtime>)
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME ${name} SUFFIX .elf
+                                           LINK_DEPENDS ${DOS_LINKER_SCRIPT})
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${DOS_OBJCOPY} -O binary $<TARGET_FILE:${name}> ${CMAKE_CURRENT_BINARY_DIR}/${name}.COM
+    COMMAND ${CMAKE_COMMAND} -DIMAGE=$<TARGET_FILE:${name}> -DPROGRAM=${CMAKE_CURRENT_BINARY_DIR}/${name}.COM
+            -DOBJDUMP=${DOS_OBJDUMP} -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/dos/check_image.cmake
+    VERBATIM)
+endfunction()
+
+file(GLOB CORE_SOURCES CONFIGURE_DEPENDS age_check/*.cpp services/*.cpp)
+file(GLOB DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/dos/*.cpp platform/dos/*.S)
+list(REMOVE_ITEM DOS_PLATFORM_SOURCES ${DOS_RUNTIME_SOURCES})
+list(TRANSFORM DOS_RUNTIME_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+list(REMOVE_ITEM DOS_PLATFORM_SOURCES ${DOS_RUNTIME_SOURCES})
+dos_program(AGECHECK ${CORE_SOURCES} ${DOS_PLATFORM_SOURCES})

@@ -1,0 +1,130 @@
+// files.cpp - the file functions of DOS behind the seam: directory search through the
+// program's own disk transfer area, open, device information, seek, read, close and console
+// input, each failure turned into a DosStatus right after the call. INT 21h only.
+#include "platform/dos/dos_platform.h"
+#include "platform/dos/machine.h"
+#include "platform/platform.h"
+
+namespace {
+
+// DOS keeps the state of a search in the disk transfer area and puts the entry found there;
+// the default one in the PSP would overwrite the command tail.
+constexpr uint16_t SEARCH_AREA_SIZE = 43;
+constexpr uint16_t FOUND_NAME = 30;
+constexpr uint16_t FOUND_NAME_SIZE = 13;
+
+uint8_t search_area[SEARCH_AREA_SIZE];
+
+// One DOS function: a critical error recorded during it decides, whatever DOS answered;
+// otherwise a failure is what function 59h says (DOS 3 on) or what the function returned.
+platform::DosStatus invoke_dos(machine::Registers& registers) {
+    critical_error_recorded = 0;
+    dos_interrupt(registers);
+    if (critical_error_recorded) {
+        return {platform::Outcome::critical_error, critical_error_code};
+    }
+    if (!machine::carry(registers)) {
+        return platform::SUCCESS;
+    }
+    if (dos_major_version < 3) {
+        return {platform::Outcome::dos2_error, machine::low(registers.ax)};
+    }
+    machine::Registers extended = {};
+    extended.ax = 0x5900;
+    dos_interrupt(extended);
+    return {platform::Outcome::dos_error, machine::low(extended.ax)};
+}
+
+machine::Registers function(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    machine::Registers registers = {};
+    registers.ax = ax;
+    registers.bx = bx;
+    registers.cx = cx;
+    registers.dx = dx;
+    return registers;
+}
+
+void use_search_area() {
+    machine::Registers registers = function(0x1A00, 0, 0, machine::offset_of(search_area));
+    dos_interrupt(registers);
+}
+
+platform::DosStatus search(machine::Registers registers, platform::FoundEntry& entry) {
+    use_search_area();
+    const platform::DosStatus status = invoke_dos(registers);
+    if (platform::succeeded(status)) {
+        uint16_t i = 0;
+        for (; i < FOUND_NAME_SIZE && search_area[FOUND_NAME + i] != 0; ++i) {
+            entry.name[i] = search_area[FOUND_NAME + i];
+        }
+        entry.name[i] = 0;
+    }
+    return status;
+}
+
+} // namespace
+
+namespace platform {
+
+DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry) {
+    return search(function(0x4E00, 0, attribute, machine::offset_of(pattern)), entry);
+}
+
+DosStatus find_next(FoundEntry& entry) {
+    return search(function(0x4F00), entry);
+}
+
+DosStatus open_for_input(const uint8_t* name, Handle& handle) {
+    machine::Registers registers = function(0x3D00, 0, 0, machine::offset_of(name));
+    const DosStatus status = invoke_dos(registers);
+    if (succeeded(status)) {
+        handle = registers.ax;
+    }
+    return status;
+}
+
+DosStatus device_information(Handle handle, uint16_t& information) {
+    machine::Registers registers = function(0x4400, handle);
+    const DosStatus status = invoke_dos(registers);
+    if (succeeded(status)) {
+        information = registers.dx;
+    }
+    return status;
+}
+
+DosStatus set_device_information(Handle handle, uint16_t information) {
+    machine::Registers registers = function(0x4401, handle, 0, information);
+    return invoke_dos(registers);
+}
+
+DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
+    machine::Registers registers =
+        function(0x4200, handle, uint16_t(offset >> 16), uint16_t(offset));
+    const DosStatus status = invoke_dos(registers);
+    if (succeeded(status)) {
+        position = (uint32_t(registers.dx) << 16) | registers.ax;
+    }
+    return status;
+}
+
+DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+    machine::Registers registers = function(0x3F00, handle, count, machine::offset_of(buffer));
+    const DosStatus status = invoke_dos(registers);
+    if (succeeded(status)) {
+        got = registers.ax;
+    }
+    return status;
+}
+
+void close(Handle handle) {
+    machine::Registers registers = function(0x3E00, handle);
+    dos_interrupt(registers);
+}
+
+uint8_t console_input() {
+    machine::Registers registers = function(0x0700);
+    dos_interrupt(registers);
+    return machine::low(registers.ax);
+}
+
+} // namespace platform

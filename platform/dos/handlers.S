@@ -1,0 +1,90 @@
+// handlers.S - the handlers that the platform puts on the interrupt vectors for the run.
+// They run at any moment with foreign DS and stack, so they touch nothing but their own bytes,
+// reached through CS (the program's one segment).
+#undef i386 // the compiler predefines it as 1, which would spoil .arch i386
+    .code16
+    .arch i386
+
+// ---------------------------------------------------------------------------------------------
+// INT 09h. Ctrl+Break (make code 46h with Ctrl alone of Shift, Ctrl and Alt) is taken away
+// from the BIOS so that neither it nor DOS ever acts on it; every other key goes on unchanged.
+#define BREAK_MAKE_CODE 0x46
+#define SHIFT_STATE 0x17        // in the BIOS data area
+#define SHIFT_CTRL_ALT 0x0F     // right shift, left shift, Ctrl, Alt
+#define CTRL_ONLY 0x04
+
+    .text
+    .globl keyboard_hook
+keyboard_hook:
+    push %ax
+    in $0x60, %al
+    cmp $BREAK_MAKE_CODE, %al
+    jne 1f
+    push %ds
+    mov $0x40, %ax
+    mov %ax, %ds
+    mov SHIFT_STATE, %al
+    pop %ds
+    and $SHIFT_CTRL_ALT, %al
+    cmp $CTRL_ONLY, %al
+    jne 1f
+    in $0x61, %al               // acknowledge the key: pulse bit 7 of the keyboard control
+    mov %al, %ah
+    or $0x80, %al
+    out %al, $0x61
+    mov %ah, %al
+    out %al, $0x61
+    mov $0x20, %al              // end of interrupt
+    out %al, $0x20
+    movb $1, %cs:break_flag
+    pop %ax
+    iret
+1:  pop %ax
+    ljmp *%cs:previous_keyboard_handler
+
+// INT 23h: DOS found Ctrl+C inside one of its functions; the run goes on.
+    .globl ctrl_c_handler
+ctrl_c_handler:
+    clc
+    lret $2
+
+// INT 24h: record the low four bits of the error code (in DI) and answer 0, ignore, so that
+// DOS asks the user nothing and returns to the function's caller.
+    .globl critical_error_handler
+critical_error_handler:
+    push %ax
+    mov %di, %ax
+    and $0x0F, %al
+    mov %al, %cs:critical_error_code
+    movb $1, %cs:critical_error_recorded
+    pop %ax
+    mov $0, %al
+    iret
+
+// INT 00h and INT 04h fire only inside the program's own code, so the stack and segments are
+// its own: the run ends through the failure report. The interrupt left IF clear.
+    .globl division_fault_handler
+division_fault_handler:
+    pushl $0
+    jmp 1f
+    .globl overflow_fault_handler
+overflow_fault_handler:
+    pushl $1
+1:  sti
+    cld
+    calll arithmetic_fault      // never returns
+
+    .bss
+    .globl break_flag, critical_error_recorded, critical_error_code
+    .globl previous_keyboard_handler
+break_flag:
+    .byte 0
+critical_error_recorded:
+    .byte 0
+critical_error_code:
+    .byte 0
+    .balign 4
+previous_keyboard_handler:
+    .long 0
+
+    .section .note.GNU-stack, "", @progbits // no executable stack wanted
