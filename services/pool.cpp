@@ -1,6 +1,7 @@
 // pool.cpp - the pool: a fixed table of slots over one region of memory, filled from the
 // bottom up and compacted when the top is reached. Blocks keep their order when compacted,
-// so the block that was allocated last stays on top and can grow in place.
+// so the block that was allocated last stays on top and can grow in place. Blocks start at
+// multiples of BLOCK_ALIGNMENT, so that an open-file record can live in one.
 #include "services/pool.h"
 
 #include "services/failure.h"
@@ -13,6 +14,8 @@ struct Block {
     uint16_t size;
     bool used;
 };
+
+constexpr uint16_t BLOCK_ALIGNMENT = 4;
 
 uint8_t* memory;
 uint16_t capacity;
@@ -41,12 +44,17 @@ pool::Slot lowest_block_from(uint16_t floor) {
     return found;
 }
 
+uint16_t aligned(uint16_t offset) {
+    return static_cast<uint16_t>((offset + BLOCK_ALIGNMENT - 1) & ~(BLOCK_ALIGNMENT - 1));
+}
+
 // Moves every block down over the gaps, in offset order, so the free room is all on top.
 void compact() {
     uint16_t next = 0;
     for (pool::Slot slot = lowest_block_from(0); slot != pool::NO_BLOCK;
          slot = lowest_block_from(next)) {
         Block& block = blocks[slot];
+        next = aligned(next);
         __builtin_memmove(memory + next, memory + block.offset, block.size);
         block.offset = next;
         next = static_cast<uint16_t>(next + block.size);
@@ -54,15 +62,18 @@ void compact() {
     top = next;
 }
 
-bool room_for(uint16_t size) {
-    return capacity - top >= size;
+// Whether `size` bytes fit above the top, from the top itself (growing the block there) or
+// from the next aligned offset (a new block).
+bool room_for(uint16_t size, bool new_block) {
+    const uint32_t start = new_block ? aligned(top) : top;
+    return start + size <= capacity;
 }
 
-void make_room_for(uint16_t size) {
-    if (!room_for(size)) {
+void make_room_for(uint16_t size, bool new_block) {
+    if (!room_for(size, new_block)) {
         compact();
     }
-    if (!room_for(size)) {
+    if (!room_for(size, new_block)) {
         raise_failure(failure::NO_MEMORY);
     }
 }
@@ -86,9 +97,9 @@ void start(uint8_t* region, uint16_t size) {
 
 Slot allocate(uint16_t size) {
     const Slot slot = free_slot();
-    make_room_for(size);
-    blocks[slot] = Block{top, size, true};
-    top = static_cast<uint16_t>(top + size);
+    make_room_for(size, true);
+    blocks[slot] = Block{aligned(top), size, true};
+    top = static_cast<uint16_t>(aligned(top) + size);
     return slot;
 }
 
@@ -114,7 +125,7 @@ void resize(Slot& slot, uint16_t size) {
     }
     const uint16_t growth = static_cast<uint16_t>(size - block.size);
     if (on_top(block)) {
-        make_room_for(growth); // compaction keeps a block on top where it was
+        make_room_for(growth, false); // compaction keeps a block on top where it was
         block.size = size;
         top = static_cast<uint16_t>(block.offset + size);
         return;

@@ -3,6 +3,7 @@
 #include "services/process_frame.h"
 
 #include "platform/platform.h"
+#include "services/files.h"
 #include "services/limits.h"
 #include "services/pool.h"
 
@@ -120,6 +121,7 @@ void process_start() {
         refuse(MEMORY_REFUSAL);
     }
     pool::start(pool_memory, limits::POOL_SIZE);
+    start_files();
     screen_present = platform::console_open(screen_size);
     screen_cursor = ScreenCursor{1, 1};
     exit_code_cell = NO_DECISION_RESULT;

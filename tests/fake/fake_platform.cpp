@@ -180,6 +180,7 @@ DosStatus find_first(const uint8_t* pattern, uint16_t, FoundEntry& entry) {
     if (auto fault = fake::fault_for(fake::Call::find_first)) {
         return *fault;
     }
+    current.last_search = reinterpret_cast<const char*>(pattern);
     fake::search_results.clear();
     fake::search_next = 0;
     for (const auto& [name, file] : current.files) {

@@ -56,6 +56,7 @@ struct Machine {
     std::string standard_output;
     std::string error_output;
     std::map<std::string, File> files; // by the name the services pass
+    std::string last_search;           // the pattern of the last find_first
     std::vector<Fault> faults;
     std::map<Call, int> calls;
     int open_handles = 0;

@@ -143,7 +143,7 @@ TEST(Pool, RunsOutOfSlotsWith14AndOfRoomWith7) {
 }
 
 TEST(Pool, CompactsSoThatFreedRoomIsFoundAgainAndBytesSurvive) {
-    const uint16_t third = limits::POOL_SIZE / 3;
+    const uint16_t third = limits::POOL_SIZE / 3 / 4 * 4; // blocks start at multiples of 4
     Text a = text(std::string(third, 'a'));
     Text b = text(std::string(third, 'b'));
     Text c = text(std::string(third, 'c'));

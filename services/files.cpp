@@ -1,0 +1,399 @@
+// files.cpp - file lookup and line input over the DOS-like calls of the platform.
+// Sections: translation of DOS answers; open-file records; the search; the open; line input;
+// the close. Records live in the pool and move when it compacts: a record is found again by
+// its slot after anything that may allocate.
+#include "services/files.h"
+
+#include "services/limits.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Translation of DOS answers.
+
+// By extended DOS error code 0 to 31.
+constexpr FailureNumber DOS_ERROR_FAILURES[32] = {
+    51, 75, 53, 76, 67, 75, 51, 241, 7,  241, 241, 51, 51, 51, 68, 68,
+    75, 74, 53, 70, 68, 71, 51, 72,  51, 72,  72,  72, 27, 72, 72, 57,
+};
+
+// By the low four bits of a critical-error code.
+constexpr FailureNumber CRITICAL_ERROR_FAILURES[16] = {
+    70, 68, 71, 51, 72, 51, 72, 72, 72, 27, 72, 72, 57, 51, 51, 51,
+};
+
+constexpr uint8_t LAST_DOS2_CODE = 19;    // DOS 2 had no codes beyond; higher ones count as it
+constexpr uint8_t LAST_SHARING_CODE = 33; // sharing and lock violations
+constexpr FailureNumber SHARING_FAILURE = 70;
+constexpr FailureNumber LATER_CODE_FAILURE = 75;
+
+// ---------------------------------------------------------------------------------------------
+// Open-file records.
+
+// Which byte source serves a file: one kind for each of DEVICE_NAMES, in that order, then
+// these two.
+using FileKind = uint16_t;
+constexpr uint8_t DEVICE_NAME_LENGTH = 5;
+constexpr char DEVICE_NAMES[][DEVICE_NAME_LENGTH + 1] = {
+    "NULL:", "KYBD:", "SCRN:", "CONS:", "LPT1:", "LPT2:",
+    "LPT3:", "COM1:", "COM2:", "COM3:", "COM4:",
+};
+constexpr FileKind DEVICE_NAME_COUNT = sizeof DEVICE_NAMES / sizeof DEVICE_NAMES[0];
+constexpr FileKind KEYBOARD = 1;
+constexpr FileKind FIRST_SERIAL_PORT = 7;
+constexpr FileKind CHARACTER_DEVICE = DEVICE_NAME_COUNT;
+constexpr FileKind DISK_FILE = DEVICE_NAME_COUNT + 1;
+
+constexpr uint8_t INPUT_MODE = 1;
+constexpr uint16_t CHARACTER_DEVICE_BIT = 0x80;
+constexpr uint16_t INPUT_READY_BIT = 0x40;
+constexpr uint16_t RAW_MODE_BIT = 0x20;
+
+struct OpenFile {
+    pool::Slot link; // the next record of open_files
+    FileNumber number;
+    platform::Handle handle;
+    FileKind kind;
+    uint8_t mode;
+    uint8_t access_code;
+    uint16_t device_info;
+    uint32_t buffer_start;
+    int16_t record_length;
+    uint16_t buffer_index;
+    uint16_t buffer_count;
+    // the buffer of record_length bytes follows
+};
+
+pool::Slot open_files = pool::NO_BLOCK; // the most recently opened first
+
+OpenFile& record(pool::Slot slot) {
+    return *reinterpret_cast<OpenFile*>(pool::block_bytes(slot));
+}
+
+uint8_t* buffer_of(pool::Slot slot) {
+    return pool::block_bytes(slot) + sizeof(OpenFile);
+}
+
+pool::Slot slot_of(FileNumber number) {
+    for (pool::Slot slot = open_files; slot != pool::NO_BLOCK; slot = record(slot).link) {
+        if (record(slot).number == number) {
+            return slot;
+        }
+    }
+    return pool::NO_BLOCK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names in zero-terminated work areas.
+
+constexpr uint16_t NAME_AREA_LENGTH = 255;
+constexpr char ANY_FILE[] = "*.*";
+
+struct NameArea {
+    uint8_t bytes[NAME_AREA_LENGTH + sizeof ANY_FILE];
+};
+
+// Copies `name` into `area`; false when it does not fit, for a name cut short would name
+// another file.
+bool copy_name(const Text& name, NameArea& area) {
+    const uint16_t count = length(name);
+    if (count > NAME_AREA_LENGTH) {
+        return false;
+    }
+    for (uint16_t i = 0; i < count; ++i) {
+        area.bytes[i] = bytes_of(name)[i];
+    }
+    area.bytes[count] = 0;
+    return true;
+}
+
+bool has_wildcard(const NameArea& area) {
+    for (const uint8_t* byte = area.bytes; *byte != 0; ++byte) {
+        if (*byte == '*' || *byte == '?') {
+            return true;
+        }
+    }
+    return false;
+}
+
+uint8_t ascii_upper(uint8_t byte) {
+    return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 'a' + 'A') : byte;
+}
+
+// The index of the device whose name the upper-cased name begins with, or DEVICE_NAME_COUNT.
+FileKind device_named(const NameArea& area) {
+    for (FileKind kind = 0; kind < DEVICE_NAME_COUNT; ++kind) {
+        uint8_t same = 0;
+        while (same < DEVICE_NAME_LENGTH && area.bytes[same] == DEVICE_NAMES[kind][same]) {
+            ++same;
+        }
+        if (same == DEVICE_NAME_LENGTH) {
+            return kind;
+        }
+    }
+    return DEVICE_NAME_COUNT;
+}
+
+bool is_dot_entry(const platform::FoundEntry& entry) {
+    return entry.name[0] == '.' &&
+           (entry.name[1] == 0 || (entry.name[1] == '.' && entry.name[2] == 0));
+}
+
+// Only the hidden, system, volume-label and directory bits take part; a volume label is
+// searched for alone.
+uint16_t search_attribute(uint16_t attribute) {
+    constexpr uint16_t SEARCHABLE = 0x1E;
+    constexpr uint16_t VOLUME_LABEL = 0x08;
+    return (attribute & VOLUME_LABEL) != 0 ? VOLUME_LABEL : (attribute & SEARCHABLE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The open.
+
+FileKind checked_mode(const Text& mode) {
+    if (length(mode) == 0 || ascii_upper(bytes_of(mode)[0]) != 'I') {
+        // The other letters belong to modes this system does not provide.
+        raise_failure(failure::WRONG_FILE_MODE);
+    }
+    return INPUT_MODE;
+}
+
+void open_named_device(OpenFile& file, FileKind kind) {
+    if (kind >= FIRST_SERIAL_PORT) {
+        raise_failure(failure::SERIAL_PORT_REFUSED);
+    }
+    if (kind != KEYBOARD) {
+        raise_failure(failure::WRONG_FILE_MODE);
+    }
+    file.kind = kind;
+}
+
+// Reads the next block of a disk file from the byte after the consumed ones.
+void read_block(pool::Slot slot) {
+    uint32_t position = 0;
+    invoke_dos(platform::seek(record(slot).handle,
+                              record(slot).buffer_start + record(slot).buffer_index, position));
+    OpenFile& file = record(slot);
+    file.buffer_start = position;
+    file.buffer_index = 0;
+    file.buffer_count = 0;
+    uint16_t got = 0;
+    invoke_dos(platform::read(file.handle, buffer_of(slot),
+                              static_cast<uint16_t>(file.record_length), got));
+    record(slot).buffer_count = got;
+}
+
+void open_through_dos(pool::Slot slot, const NameArea& area) {
+    OpenFile& file = record(slot);
+    invoke_dos(platform::open_for_input(area.bytes, file.handle));
+    invoke_dos(platform::device_information(file.handle, file.device_info));
+    file.kind = (file.device_info & CHARACTER_DEVICE_BIT) != 0 ? CHARACTER_DEVICE : DISK_FILE;
+    uint32_t position = 0;
+    invoke_dos(platform::seek(file.handle, 0, position));
+    if (file.kind == CHARACTER_DEVICE) {
+        const uint16_t raw = (file.device_info & 0xFF) | RAW_MODE_BIT;
+        invoke_dos(platform::set_device_information(file.handle, raw));
+    } else {
+        read_block(slot);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line input.
+
+constexpr uint8_t CTRL_Z = 26;
+constexpr uint8_t CARRIAGE_RETURN = 13;
+constexpr uint8_t LINE_FEED = 10;
+constexpr uint16_t LINE_AREA_SIZE = 256;
+
+// The next byte of a file without consuming it; false at the end of its data.
+bool next_byte(pool::Slot slot, uint8_t& byte) {
+    switch (record(slot).kind) {
+    case DISK_FILE:
+        if (record(slot).buffer_index >= record(slot).buffer_count) {
+            read_block(slot);
+            if (record(slot).buffer_count == 0) {
+                return false;
+            }
+        }
+        byte = buffer_of(slot)[record(slot).buffer_index];
+        return true;
+    case CHARACTER_DEVICE: {
+        // A device holds nothing back: what is taken from it here is gone.
+        uint16_t information = 0;
+        invoke_dos(platform::device_information(record(slot).handle, information));
+        if ((information & INPUT_READY_BIT) == 0) {
+            return false;
+        }
+        uint16_t got = 0;
+        invoke_dos(platform::read(record(slot).handle, &byte, 1, got));
+        return got == 1;
+    }
+    default: // the keyboard, which never ends
+        byte = platform::console_input();
+        return true;
+    }
+}
+
+void consume_byte(pool::Slot slot) {
+    if (record(slot).kind == DISK_FILE) {
+        ++record(slot).buffer_index;
+    }
+}
+
+// A line end is CR, with an LF right after it swallowed on a disk file only.
+void consume_line_end(pool::Slot slot) {
+    consume_byte(slot);
+    uint8_t byte = 0;
+    if (record(slot).kind == DISK_FILE && next_byte(slot, byte) && byte == LINE_FEED) {
+        consume_byte(slot);
+    }
+}
+
+struct LineArea {
+    uint8_t bytes[LINE_AREA_SIZE];
+    uint16_t count;
+};
+
+void move_to_line(LineArea& area, Text& line) {
+    append(line, area.bytes, area.count);
+    area.count = 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+FailureNumber failure_for(platform::DosStatus status) {
+    switch (status.outcome) {
+    case platform::Outcome::critical_error:
+        return CRITICAL_ERROR_FAILURES[status.code & 0x0F];
+    case platform::Outcome::dos2_error:
+        return DOS_ERROR_FAILURES[status.code > LAST_DOS2_CODE ? LAST_DOS2_CODE : status.code];
+    case platform::Outcome::dos_error:
+        if (status.code < sizeof DOS_ERROR_FAILURES) {
+            return DOS_ERROR_FAILURES[status.code];
+        }
+        return status.code <= LAST_SHARING_CODE ? SHARING_FAILURE : LATER_CODE_FAILURE;
+    case platform::Outcome::success:
+        break;
+    }
+    return DOS_ERROR_FAILURES[0];
+}
+
+void invoke_dos(platform::DosStatus status) {
+    if (!platform::succeeded(status)) {
+        raise_failure(failure_for(status));
+    }
+}
+
+void start_files() {
+    open_files = pool::NO_BLOCK;
+}
+
+Text find_file(const Text& name, uint16_t attribute) {
+    NameArea area;
+    if (length(name) == 0 || !copy_name(name, area)) {
+        return Text{};
+    }
+    const uint8_t last = bytes_of(name)[length(name) - 1];
+    if (last == ':' || last == '\\') {
+        __builtin_memcpy(area.bytes + length(name), ANY_FILE, sizeof ANY_FILE);
+    }
+    platform::FoundEntry entry;
+    platform::DosStatus status =
+        platform::find_first(area.bytes, search_attribute(attribute), entry);
+    while (platform::succeeded(status) && is_dot_entry(entry)) {
+        status = platform::find_next(entry);
+    }
+    if (!platform::succeeded(status)) {
+        return Text{};
+    }
+    uint16_t count = 0;
+    while (count < sizeof entry.name && entry.name[count] != 0) {
+        ++count;
+    }
+    return text_from(entry.name, count);
+}
+
+FileNumber free_file_number() {
+    FileNumber number = 1;
+    while (slot_of(number) != pool::NO_BLOCK) {
+        ++number;
+    }
+    return number;
+}
+
+void open_input(FileNumber number, const Text& name, const Text& mode, int16_t record_length) {
+    const uint8_t file_mode = checked_mode(mode);
+    NameArea area;
+    if (length(name) == 0 || !copy_name(name, area) || has_wildcard(area)) {
+        raise_failure(failure::UNUSABLE_NAME);
+    }
+    for (uint8_t* byte = area.bytes; *byte != 0; ++byte) {
+        *byte = ascii_upper(*byte);
+    }
+    if (record_length < 1) {
+        raise_failure(failure::ARGUMENT_OUT_OF_RANGE);
+    }
+    if (slot_of(number) != pool::NO_BLOCK) {
+        raise_failure(failure::FILE_NUMBER_IN_USE);
+    }
+    const pool::Slot slot = pool::allocate(static_cast<uint16_t>(sizeof(OpenFile) + record_length));
+    record(slot) = OpenFile{open_files, number, 0, 0, file_mode, 0, 0, 0, record_length, 0, 0};
+    open_files = slot;
+    const FileKind device = device_named(area);
+    if (device < DEVICE_NAME_COUNT) {
+        open_named_device(record(slot), device);
+    } else {
+        open_through_dos(slot, area);
+    }
+}
+
+Text read_line(FileNumber number) {
+    const pool::Slot slot = slot_of(number);
+    if (slot == pool::NO_BLOCK) {
+        raise_failure(failure::FILE_NOT_OPEN);
+    }
+    if (record(slot).mode != INPUT_MODE) {
+        raise_failure(failure::WRONG_FILE_MODE);
+    }
+    LineArea area;
+    area.count = 0;
+    Text line;
+    uint8_t byte = 0;
+    while (next_byte(slot, byte) && byte != CTRL_Z) {
+        if (byte == CARRIAGE_RETURN) {
+            consume_line_end(slot);
+            move_to_line(area, line);
+            return line;
+        }
+        consume_byte(slot);
+        area.bytes[area.count++] = byte;
+        if (area.count == LINE_AREA_SIZE) {
+            move_to_line(area, line);
+        }
+    }
+    // The end of the data, or a Ctrl-Z left in place for every later read to meet again.
+    if (area.count == 0 && length(line) == 0) {
+        raise_failure(failure::PAST_END_OF_DATA);
+    }
+    move_to_line(area, line);
+    return line;
+}
+
+void close_file(FileNumber number) {
+    const pool::Slot slot = slot_of(number);
+    if (slot == pool::NO_BLOCK) {
+        return;
+    }
+    pool::Slot* link = &open_files;
+    while (*link != slot) {
+        link = &record(*link).link;
+    }
+    *link = record(slot).link;
+    if (record(slot).kind == DISK_FILE || record(slot).kind == CHARACTER_DEVICE) {
+        platform::close(record(slot).handle);
+    }
+    pool::release(slot);
+}

@@ -1,0 +1,38 @@
+// files.h - file lookup and line input: a directory search, file numbers, opening for input,
+// lines read with DOS's rules, and the translation of DOS's answers into failure numbers.
+#pragma once
+
+#include "platform/platform.h"
+#include "services/failure.h"
+#include "services/text.h"
+
+#include <cstdint>
+
+using FileNumber = uint16_t;
+
+constexpr uint16_t NORMAL_FILES = 0; // the search attribute that finds normal files only
+
+// Starts with no open file; the process frame calls it when the pool starts.
+void start_files();
+
+// The name of the first entry that matches `name` (with "*" and "?"), or the empty text when
+// there is none or the search fails for any reason.
+Text find_file(const Text& name, uint16_t attribute);
+
+// The lowest number from 1 that no open file carries.
+FileNumber free_file_number();
+
+// Opens `name` for input under `number`; for a disk file the first block is read.
+void open_input(FileNumber number, const Text& name, const Text& mode, int16_t record_length);
+
+// The next line of the file open under `number`, without its line end.
+Text read_line(FileNumber number);
+
+// Closes the file open under `number`; never fails, and does nothing if it is not open.
+void close_file(FileNumber number);
+
+// The failure number for a DOS answer that is not success.
+FailureNumber failure_for(platform::DosStatus status);
+
+// Raises the failure for a DOS answer that is not success.
+void invoke_dos(platform::DosStatus status);

@@ -1,0 +1,205 @@
+// files_test.cpp - the file services on the test platform: line rules over every block
+// length, the checks of the open in their order, file numbers, the search, and the
+// translation of DOS answers.
+#include "services/files.h"
+#include "services/limits.h"
+#include "tests/fake/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+Text text(const std::string& bytes) {
+    return text_from(reinterpret_cast<const uint8_t*>(bytes.data()),
+                     static_cast<uint16_t>(bytes.size()));
+}
+
+std::string string_of(const Text& value) {
+    return std::string(reinterpret_cast<const char*>(bytes_of(value)), length(value));
+}
+
+// Every line a file gives, then "<62>" for the read that found nothing.
+std::string lines_of(const std::string& bytes, int16_t record_length,
+                     fake::FileKind kind = fake::FileKind::disk) {
+    fake::reset();
+    fake::machine().files["F"] = fake::File{bytes, kind};
+    std::string lines;
+    const auto failure = fake::failure_of([&] {
+        open_input(1, text("F"), text("I"), record_length);
+        for (;;) {
+            lines += "[" + string_of(read_line(1)) + "]";
+        }
+    });
+    return lines + "<" + std::to_string(failure.value_or(0)) + ">";
+}
+
+struct LineCase {
+    std::string bytes;
+    std::string lines;
+};
+
+TEST(ReadLine, FollowsTheLineRulesWhereverABlockEnds) {
+    const LineCase cases[] = {
+        {"", "<62>"},
+        {"a\r\nb\r\n", "[a][b]<62>"},
+        {"a\rb\r", "[a][b]<62>"},
+        {"a\nb\r\n", "[a\nb]<62>"}, // a lone LF belongs to the line
+        {"a\r\r\n", "[a][]<62>"},   // CR CR LF: the second line is empty
+        {"a\n\r", "[a\n]<62>"},     // LF CR: a line that ends in LF
+        {"a\r\n\r\n", "[a][]<62>"},
+        {"last", "[last]<62>"},     // no CR: still a whole line
+        {"a\r\n\n", "[a][\n]<62>"}, // only one LF goes with the CR
+        {"ab\x1a"
+         "cd\r\n",
+         "[ab]<62>"}, // nothing behind a Ctrl-Z is read
+        {"a\r\n\x1a"
+         "b",
+         "[a]<62>"},
+        {"\x1a", "<62>"},
+        {std::string("\0\t\x80\xff\r", 5), std::string("[\0\t\x80\xff]<62>", 10)},
+    };
+    for (const LineCase& c : cases) {
+        for (int16_t record_length = 1; record_length <= 9; ++record_length) {
+            EXPECT_EQ(lines_of(c.bytes, record_length), c.lines)
+                << "record length " << record_length << " of " << c.bytes;
+        }
+        EXPECT_EQ(lines_of(c.bytes, 128), c.lines);
+    }
+}
+
+TEST(ReadLine, MeetsACtrlZAgainOnEveryLaterRead) {
+    fake::machine().files["F"] = fake::File{"x\x1ay", fake::FileKind::disk};
+    open_input(1, text("F"), text("I"), 128);
+    EXPECT_EQ(string_of(read_line(1)), "x");
+    EXPECT_EQ(fake::failure_of([] { read_line(1); }), 62);
+    EXPECT_EQ(fake::failure_of([] { read_line(1); }), 62);
+}
+
+TEST(ReadLine, OnADeviceKeepsTheLineFeedAfterACarriageReturn) {
+    EXPECT_EQ(lines_of("a\r\nb\r", 128, fake::FileKind::device), "[a][\nb]<62>");
+}
+
+TEST(ReadLine, ReadsTheLongestLineWholeAndFails15OneByteLater) {
+    for (const std::string& end : {std::string("\r\n"), std::string()}) {
+        const std::string longest(limits::TEXT_MAX_LENGTH, 'L');
+        EXPECT_EQ(lines_of(longest + end, 128), "[" + longest + "]<62>");
+        EXPECT_EQ(lines_of(longest + "L" + end, 128), "<15>");
+    }
+    EXPECT_EQ(lines_of(std::string(256, 'x'), 128), "[" + std::string(256, 'x') + "]<62>");
+}
+
+TEST(ReadLine, OfANumberThatIsNotOpenFails52) {
+    EXPECT_EQ(fake::failure_of([] { read_line(3); }), 52);
+    close_file(3); // nothing happens
+}
+
+struct OpenCase {
+    std::string name, mode;
+    int16_t record_length;
+    int failure;
+};
+
+TEST(OpenInput, MakesItsChecksInOrder) {
+    const OpenCase cases[] = {
+        {"F", "", 128, 54},       {"F", "X", 128, 54},       {"F", "O", 128, 54},
+        {"", "I", 128, 64},       {"F*", "I", 128, 64},      {"?", "I", 0, 64},
+        {"F", "I", 0, 5},         {"F", "I", -1, 5},         {"MISSING", "I", 128, 53},
+        {"COM1:", "I", 128, 244}, {"com4:x", "I", 128, 244}, {"NULL:", "I", 128, 54},
+        {"LPT3:", "I", 128, 54},  {"CONS:", "I", 128, 54},   {"X", "", 0, 54},
+    };
+    for (const OpenCase& c : cases) {
+        fake::reset();
+        fake::machine().files["F"] = fake::File{"line\r\n"};
+        EXPECT_EQ(
+            fake::failure_of([&] { open_input(1, text(c.name), text(c.mode), c.record_length); }),
+            c.failure)
+            << c.name << " " << c.mode;
+    }
+}
+
+TEST(OpenInput, TakesModeByItsFirstLetterInEitherCaseAndNamesUpperCased) {
+    fake::machine().files["BIRTH.TXT"] = fake::File{"x\r"};
+    open_input(1, text("birth.txt"), text("input"), 128);
+    EXPECT_EQ(string_of(read_line(1)), "x");
+    EXPECT_EQ(fake::failure_of([] { open_input(1, text("BIRTH.TXT"), text("I"), 128); }), 55);
+}
+
+TEST(OpenInput, AcceptsTheKeyboardWithoutAHandle) {
+    open_input(2, text("KYBD:"), text("I"), 128);
+    EXPECT_EQ(fake::machine().open_handles, 0);
+    close_file(2);
+}
+
+TEST(OpenInput, RaisesWhatDosAnswers) {
+    const std::pair<fake::Call, platform::DosStatus> faults[] = {
+        {fake::Call::open_for_input, {platform::Outcome::dos_error, 5}},
+        {fake::Call::device_information, {platform::Outcome::dos_error, 6}},
+        {fake::Call::seek, {platform::Outcome::critical_error, 8}},
+        {fake::Call::read, {platform::Outcome::critical_error, 2}},
+    };
+    const int expected[] = {75, 51, 72, 71};
+    for (size_t i = 0; i < std::size(faults); ++i) {
+        fake::reset();
+        fake::machine().files["F"] = fake::File{"x\r\n"};
+        fake::machine().faults = {{faults[i].first, 1, faults[i].second}};
+        EXPECT_EQ(fake::failure_of([] { open_input(1, text("F"), text("I"), 128); }), expected[i]);
+    }
+}
+
+TEST(FileNumbers, GiveTheLowestFreeNumber) {
+    fake::machine().files["F"] = fake::File{"x"};
+    EXPECT_EQ(free_file_number(), 1);
+    open_input(1, text("F"), text("I"), 128);
+    open_input(3, text("F"), text("I"), 128);
+    EXPECT_EQ(free_file_number(), 2);
+    close_file(1);
+    EXPECT_EQ(free_file_number(), 1);
+    close_file(3);
+    EXPECT_EQ(fake::machine().open_handles, 0);
+    EXPECT_EQ(pool::live_blocks(), 0);
+}
+
+TEST(FindFile, GivesTheFoundNameOrEmptyOnAnyFailure) {
+    fake::machine().files["A.TXT"] = fake::File{"x"};
+    EXPECT_EQ(string_of(find_file(text("A.TXT"), NORMAL_FILES)), "A.TXT");
+    EXPECT_EQ(string_of(find_file(text("B.TXT"), NORMAL_FILES)), "");
+    EXPECT_EQ(string_of(find_file(text("DIR\\"), NORMAL_FILES)), ""); // searched as DIR\*.*
+    EXPECT_EQ(string_of(find_file(Text{}, NORMAL_FILES)), "");
+    EXPECT_EQ(string_of(find_file(text(std::string(300, 'A')), NORMAL_FILES)), "");
+    fake::machine().calls.clear();
+    fake::machine().faults = {{fake::Call::find_first, 1, {platform::Outcome::critical_error, 2}}};
+    EXPECT_EQ(string_of(find_file(text("A.TXT"), NORMAL_FILES)), "");
+}
+
+TEST(FindFile, AddsAnyFileToADriveOrDirectoryName) {
+    const std::pair<std::string, std::string> searches[] = {
+        {"C:", "C:*.*"}, {"DATA\\", "DATA\\*.*"}, {"DATA/", "DATA/"}, {"A:B", "A:B"}};
+    for (const auto& [name, pattern] : searches) {
+        find_file(text(name), NORMAL_FILES);
+        EXPECT_EQ(fake::machine().last_search, pattern);
+    }
+}
+
+TEST(Translation, FollowsTheTablesAndTheRulesForOtherCodes) {
+    using platform::Outcome;
+    const std::vector<int> dos = {51, 75, 53, 76, 67, 75, 51, 241, 7,  241, 241, 51,
+                                  51, 51, 68, 68, 75, 74, 53, 70,  68, 71,  51,  72,
+                                  51, 72, 72, 72, 27, 72, 72, 57,  70, 70,  75,  75};
+    for (size_t code = 0; code < dos.size(); ++code) {
+        EXPECT_EQ(failure_for({Outcome::dos_error, static_cast<uint8_t>(code)}), dos[code]) << code;
+    }
+    EXPECT_EQ(failure_for({Outcome::dos_error, 255}), 75);
+    EXPECT_EQ(failure_for({Outcome::dos2_error, 2}), 53);
+    EXPECT_EQ(failure_for({Outcome::dos2_error, 21}), 70); // DOS 2 knew nothing beyond 19
+    const int critical[] = {70, 68, 71, 51, 72, 51, 72, 72, 72, 27, 72, 72, 57, 51, 51, 51};
+    for (uint8_t code = 0; code < 16; ++code) {
+        EXPECT_EQ(failure_for({Outcome::critical_error, code}), critical[code]);
+        EXPECT_EQ(failure_for({Outcome::critical_error, static_cast<uint8_t>(code | 0x30)}),
+                  critical[code]); // only the low four bits count
+    }
+}
+
+} // namespace
