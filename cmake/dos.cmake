@@ -51,3 +51,12 @@ list(REMOVE_ITEM DOS_PLATFORM_SOURCES ${DOS_RUNTIME_SOURCES})
 list(TRANSFORM DOS_RUNTIME_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 list(REMOVE_ITEM DOS_PLATFORM_SOURCES ${DOS_RUNTIME_SOURCES})
 dos_program(AGECHECK ${CORE_SOURCES} ${DOS_PLATFORM_SOURCES})
+
+# The helper programs of the DOS tests (tests/dos/run_dos_tests starts them inside DOSBox).
+set(HELPER_SOURCES tests/dos/helpers/helper_start.S tests/dos/helpers/helper.cpp)
+foreach(helper SETDATE SCREEN MEMLIMIT VIDMODE)
+  string(TOLOWER ${helper} source)
+  dos_program(${helper} ${HELPER_SOURCES} tests/dos/helpers/${source}.cpp)
+endforeach()
+dos_program(CRITERR ${HELPER_SOURCES} tests/dos/helpers/criterr.cpp
+            tests/dos/helpers/criterr_hook.S)
