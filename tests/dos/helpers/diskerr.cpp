@@ -1,7 +1,9 @@
-// criterr.cpp - CRITERR code read program [tail]: starts the program and, on its read number
-// `read` (function 3Fh, from 1), calls the program's own INT 24h handler with critical-error
-// code `code`, as DOS would for a failing disk. DOSBox never calls INT 24h itself.
-// Exit code: the program's; 200 when the handler did not answer 0 (ignore) or was not called.
+// diskerr.cpp - DISKERR kind code read program [tail]: starts the program and makes its read
+// number `read` (function 3Fh, from 1) meet a disk error, as no drive of DOSBox can. Kind
+// "critical": the program's own INT 24h handler is called with critical-error code `code`,
+// as DOS would (DOSBox never calls INT 24h itself). Kind "failure": the read fails with DOS
+// error `code`, which function 59h then reports. Exit code: the program's; 200 when the
+// critical-error handler did not answer 0 (ignore) or was never called.
 #include "tests/dos/helpers/helper.h"
 
 extern "C" {
@@ -10,6 +12,7 @@ extern uint32_t previous_dos_handler;
 extern uint16_t error_code;
 extern uint16_t reads_before_error;
 extern uint8_t handler_answer;
+extern uint8_t fail_the_read;
 }
 
 namespace {
@@ -24,15 +27,22 @@ void set_dos_vector(uint32_t far_address) {
     asm volatile("sti");
 }
 
+bool kind_of(const char* word, uint8_t& fail) {
+    const char first = char(word[0] & ~0x20); // either case
+    fail = first == 'F';
+    return first == 'C' || first == 'F';
+}
+
 } // namespace
 
 int helper_main() {
     helper::Words words;
     helper::split_tail(words);
     uint32_t code, read;
-    if (words.count < 3 || !helper::number_of(words.word[0], code) ||
-        !helper::number_of(words.word[1], read) || read == 0) {
-        helper::complain("usage: CRITERR code read program [tail]\r\n");
+    if (words.count < 4 || !kind_of(words.word[0], fail_the_read) ||
+        !helper::number_of(words.word[1], code) || !helper::number_of(words.word[2], read) ||
+        read == 0) {
+        helper::complain("usage: DISKERR critical|failure code read program [tail]\r\n");
         return 255;
     }
     error_code = uint16_t(code);
@@ -43,10 +53,10 @@ int helper_main() {
         machine::peek16(machine::VECTOR_SEGMENT, DOS_VECTOR);
     set_dos_vector((uint32_t(machine::own_segment()) << 16) |
                    machine::offset_of(reinterpret_cast<void*>(dos_hook)));
-    const int exit_code = helper::run_program(words.word[2], words.count > 3 ? words.rest[3] : "");
+    const int exit_code = helper::run_program(words.word[3], words.count > 4 ? words.rest[4] : "");
     set_dos_vector(previous_dos_handler);
     if (exit_code < 0) {
         return 255;
     }
-    return handler_answer == 0 ? exit_code : HANDLER_MISBEHAVED;
+    return fail_the_read || handler_answer == 0 ? exit_code : HANDLER_MISBEHAVED;
 }
