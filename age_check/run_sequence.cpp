@@ -2,6 +2,7 @@
 // calls a service first names itself, so that a failure report says where the run stopped.
 #include "age_check/run_sequence.h"
 
+#include "age_check/birth_line.h"
 #include "age_check/failure_locations.h"
 #include "platform/platform.h"
 #include "services/process_frame.h"
@@ -20,11 +21,11 @@ constexpr int16_t CARRIAGE_RETURN = 13;
 } // namespace
 
 Text line_end_set() {
-    set_failure_location(FAILURE_LOCATIONS.build_line_end_set);
     return concat(char_text(LINE_FEED), char_text(CARRIAGE_RETURN));
 }
 
 Text file_name_from_tail(const Text& tail) {
+    set_failure_location(FAILURE_LOCATIONS.build_line_end_set);
     const Text line_ends = line_end_set();
     set_failure_location(FAILURE_LOCATIONS.clean_command_tail);
     const Text cleaned = trim_right_any(trim_left_any(tail, line_ends), line_ends);
@@ -42,7 +43,11 @@ void run_sequence() {
     if (text_equal(file_name, Text{})) {
         end_with(NO_DECISION_RESULT);
     }
-    // The birth-date line and the age rule are not built yet: no decision without them.
+    Text birth_line;
+    if (!read_birth_line(file_name, birth_line)) {
+        end_with(NO_DECISION_RESULT);
+    }
+    // The age rule is not built yet: no decision without it.
     end_with(NO_DECISION_RESULT);
 }
 

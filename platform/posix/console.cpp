@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/posix/posix_platform.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -141,6 +142,23 @@ void discard_pending_input() {
     if (terminal >= 0) {
         tcflush(terminal, TCIFLUSH);
     }
+}
+
+} // namespace platform
+
+namespace platform {
+
+// A key from the terminal, or from standard input without one; the end of either gives a
+// Ctrl-Z, which ends a line as the end of a file does.
+uint8_t console_input() {
+    posix::flush_console();
+    uint8_t key = 0;
+    const int source = terminal >= 0 ? terminal : STDIN_FILENO;
+    ssize_t got;
+    do {
+        got = ::read(source, &key, 1);
+    } while (got < 0 && errno == EINTR);
+    return got == 1 ? key : 26;
 }
 
 } // namespace platform

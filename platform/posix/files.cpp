@@ -1,0 +1,285 @@
+// files.cpp - the file calls on POSIX systems, giving the services what DOS would: names
+// resolved case-insensitively with "\" or "/" between directories, a search for normal files
+// with DOS's wildcards, opens that never create, block or take a terminal, and positioned
+// block reads. POSIX calls only.
+#include "platform/platform.h"
+#include "platform/posix/dos_errors.h"
+#include "platform/posix/name_match.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::DosStatus;
+using platform::Outcome;
+
+constexpr DosStatus PATH_NOT_FOUND = {Outcome::dos_error, 3};
+constexpr DosStatus TOO_MANY_OPEN_FILES = {Outcome::dos_error, 4};
+constexpr DosStatus ACCESS_DENIED = {Outcome::dos_error, 5};
+constexpr DosStatus NO_MORE_FILES = {Outcome::dos_error, 18};
+
+constexpr uint16_t DIRECTORY_ATTRIBUTE = 0x10;
+constexpr uint16_t HIDDEN_ATTRIBUTE = 0x02;
+constexpr uint16_t CHARACTER_DEVICE_BIT = 0x80;
+constexpr uint16_t INPUT_READY_BIT = 0x40;
+
+// Handles are descriptors; a read position is kept for each, so that a seek costs no call
+// and a block is one positioned read.
+constexpr int MOST_DESCRIPTORS = 256;
+uint32_t positions[MOST_DESCRIPTORS];
+
+bool is_separator(uint8_t byte) {
+    return byte == '/' || byte == '\\';
+}
+
+size_t length_of(const uint8_t* name) {
+    return std::strlen(reinterpret_cast<const char*>(name));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names.
+
+struct Path {
+    char bytes[PATH_MAX];
+    size_t length;
+};
+
+bool add_to_path(Path& path, const char* bytes, size_t count) {
+    if (path.length + count + 1 >= sizeof path.bytes) {
+        return false;
+    }
+    std::memcpy(path.bytes + path.length, bytes, count);
+    path.length += count;
+    path.bytes[path.length] = '\0';
+    return true;
+}
+
+const char* directory_of(const Path& path) {
+    return path.length == 0 ? "." : path.bytes;
+}
+
+// The entry of `directory` that `component` names: the exact name when it is there, else the
+// first in byte order that is the same once upper-cased, else the component as it stands.
+bool add_resolved(Path& path, const uint8_t* component, size_t count) {
+    char chosen[NAME_MAX + 1] = "";
+    bool exact = false;
+    if (DIR* directory = opendir(directory_of(path))) {
+        while (const dirent* entry = readdir(directory)) {
+            if (std::strlen(entry->d_name) == count &&
+                std::memcmp(entry->d_name, component, count) == 0) {
+                exact = true;
+                break;
+            }
+            if (posix::same_name_folded(component, count, entry->d_name) &&
+                (chosen[0] == '\0' || std::strcmp(entry->d_name, chosen) < 0)) {
+                std::strcpy(chosen, entry->d_name);
+            }
+        }
+        closedir(directory);
+    }
+    if (exact || chosen[0] == '\0') {
+        return add_to_path(path, reinterpret_cast<const char*>(component), count);
+    }
+    return add_to_path(path, chosen, std::strlen(chosen));
+}
+
+bool is_dot_component(const uint8_t* component, size_t count) {
+    return (count == 1 && component[0] == '.') ||
+           (count == 2 && component[0] == '.' && component[1] == '.');
+}
+
+// Resolves every component of `name` before `end`; a separator at `end` stays in the path,
+// so that a name ending in one can only ever name a directory.
+bool resolve(const uint8_t* name, size_t end, Path& path) {
+    path.length = 0;
+    path.bytes[0] = '\0';
+    size_t at = 0;
+    if (end > 0 && is_separator(name[0])) {
+        add_to_path(path, "/", 1);
+    }
+    while (at < end) {
+        while (at < end && is_separator(name[at])) {
+            ++at;
+        }
+        size_t stop = at;
+        while (stop < end && !is_separator(name[stop])) {
+            ++stop;
+        }
+        if (stop > at) {
+            if (path.length > 0 && path.bytes[path.length - 1] != '/' &&
+                !add_to_path(path, "/", 1)) {
+                return false;
+            }
+            const bool added =
+                is_dot_component(name + at, stop - at)
+                    ? add_to_path(path, reinterpret_cast<const char*>(name + at), stop - at)
+                    : add_resolved(path, name + at, stop - at);
+            if (!added) {
+                return false;
+            }
+        }
+        at = stop;
+    }
+    if (end > 0 && is_separator(name[end - 1]) && path.length > 1) {
+        return add_to_path(path, "/", 1);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The search.
+
+struct Search {
+    Path directory;
+    uint8_t pattern[NAME_MAX + 1];
+    size_t pattern_length;
+    uint16_t attribute;
+    char last_found[NAME_MAX + 1];
+};
+Search search;
+
+// Normal files are regular files, a link to one included; directories only when asked for,
+// and names beginning with "." are hidden.
+bool entry_counts(int directory, const char* name) {
+    const bool dot_entry = std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+    if (name[0] == '.' && !dot_entry && (search.attribute & HIDDEN_ATTRIBUTE) == 0) {
+        return false;
+    }
+    struct stat status;
+    if (fstatat(directory, name, &status, 0) != 0) {
+        return false; // a dangling link names nothing
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return (search.attribute & DIRECTORY_ATTRIBUTE) != 0;
+    }
+    return S_ISREG(status.st_mode) && !dot_entry;
+}
+
+// The next match after the last one given, in byte order, so that a search is repeatable.
+DosStatus next_match(platform::FoundEntry& found) {
+    DIR* directory = opendir(directory_of(search.directory));
+    if (directory == nullptr) {
+        return errno == ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(errno);
+    }
+    char best[NAME_MAX + 1] = "";
+    while (const dirent* entry = readdir(directory)) {
+        const char* name = entry->d_name;
+        if ((search.last_found[0] != '\0' && std::strcmp(name, search.last_found) <= 0) ||
+            (best[0] != '\0' && std::strcmp(name, best) >= 0) ||
+            !posix::dos_name_matches(search.pattern, search.pattern_length, name) ||
+            !entry_counts(dirfd(directory), name)) {
+            continue;
+        }
+        std::strcpy(best, name);
+    }
+    closedir(directory);
+    if (best[0] == '\0') {
+        return NO_MORE_FILES;
+    }
+    std::strcpy(search.last_found, best);
+    std::strncpy(reinterpret_cast<char*>(found.name), best, sizeof found.name - 1);
+    found.name[sizeof found.name - 1] = 0;
+    return platform::SUCCESS;
+}
+
+} // namespace
+
+namespace platform {
+
+DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry) {
+    const size_t length = length_of(pattern);
+    size_t last_part = length;
+    while (last_part > 0 && !is_separator(pattern[last_part - 1])) {
+        --last_part;
+    }
+    search.pattern_length = length - last_part;
+    if (search.pattern_length > NAME_MAX || !resolve(pattern, last_part, search.directory)) {
+        return PATH_NOT_FOUND;
+    }
+    std::memcpy(search.pattern, pattern + last_part, search.pattern_length);
+    search.attribute = attribute;
+    search.last_found[0] = '\0';
+    return next_match(entry);
+}
+
+DosStatus find_next(FoundEntry& entry) {
+    return next_match(entry);
+}
+
+DosStatus open_for_input(const uint8_t* name, Handle& handle) {
+    Path path;
+    if (!resolve(name, length_of(name), path)) {
+        return PATH_NOT_FOUND;
+    }
+    const int descriptor = open(path.bytes, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return posix::status_for_errno(errno);
+    }
+    struct stat status;
+    const bool usable = fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
+    if (!usable || descriptor >= MOST_DESCRIPTORS) {
+        ::close(descriptor);
+        return usable ? TOO_MANY_OPEN_FILES : ACCESS_DENIED;
+    }
+    positions[descriptor] = 0;
+    handle = static_cast<Handle>(descriptor);
+    return SUCCESS;
+}
+
+DosStatus device_information(Handle handle, uint16_t& information) {
+    struct stat status;
+    if (fstat(handle, &status) != 0) {
+        return posix::status_for_errno(errno);
+    }
+    if (S_ISREG(status.st_mode)) {
+        information = 0;
+        return SUCCESS;
+    }
+    // A device or pipe is ready when a read would not wait; one that would counts as ended.
+    struct pollfd ready = {handle, POLLIN, 0};
+    const bool input_ready = poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0;
+    information = CHARACTER_DEVICE_BIT | (input_ready ? INPUT_READY_BIT : 0);
+    return SUCCESS;
+}
+
+DosStatus set_device_information(Handle, uint16_t) {
+    return SUCCESS;
+}
+
+DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
+    positions[handle] = offset;
+    position = offset;
+    return SUCCESS;
+}
+
+DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+    struct stat status;
+    const bool seekable = fstat(handle, &status) == 0 && S_ISREG(status.st_mode);
+    ssize_t result;
+    do {
+        result = seekable ? pread(handle, buffer, count, positions[handle])
+                          : ::read(handle, buffer, count);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0 && errno == EAGAIN) {
+        result = 0; // nothing came without waiting: the end of what the device has
+    }
+    if (result < 0) {
+        return posix::status_for_errno(errno);
+    }
+    positions[handle] += static_cast<uint32_t>(result);
+    got = static_cast<uint16_t>(result);
+    return SUCCESS;
+}
+
+void close(Handle handle) {
+    ::close(handle);
+}
+
+} // namespace platform

@@ -1,0 +1,185 @@
+// run_test.cpp - the real agecheck binary on a pseudo-terminal: the shared table of whole
+// runs (also run by the DOS build), and what a person sees of the screen, the report and the
+// cursor, with and without a terminal.
+#include "harness/terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string CASES = std::string(AGECHECK_SOURCE_DIR) + "/tests/cases/program_cases.tsv";
+
+std::vector<std::string> split(const std::string& line, char separator) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream stream(line);
+    while (std::getline(stream, field, separator)) {
+        fields.push_back(field);
+    }
+    if (!line.empty() && line.back() == separator) {
+        fields.emplace_back();
+    }
+    return fields;
+}
+
+// A scratch directory for one run, removed afterwards.
+struct Scratch {
+    Scratch() {
+        char name[] = "/tmp/agecheck-run-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~Scratch() { fs::remove_all(path); }
+    void write(const std::string& name, const std::string& bytes) const {
+        fs::create_directories((path / name).parent_path());
+        std::ofstream(path / name, std::ios::binary) << bytes;
+    }
+    fs::path path;
+};
+
+std::string numbered_lines(int count) {
+    std::string bytes;
+    for (int i = 1; i <= count; ++i) {
+        bytes += "LINE" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
+    }
+    return bytes;
+}
+
+// Makes the files of a case: NAME=KIND entries separated by ";", names with "\" between
+// directories.
+void make_files(const Scratch& scratch, const std::string& files) {
+    if (files == "-") {
+        return;
+    }
+    for (const std::string& entry : split(files, ';')) {
+        const size_t equals = entry.find('=');
+        std::string name = entry.substr(0, equals);
+        std::replace(name.begin(), name.end(), '\\', '/');
+        const std::string kind = entry.substr(equals + 1);
+        if (kind == "empty") {
+            scratch.write(name, "");
+        } else if (kind == "dir") {
+            fs::create_directories(scratch.path / name);
+        } else if (kind.rfind("lines ", 0) == 0) {
+            scratch.write(name, numbered_lines(std::stoi(kind.substr(6))));
+        } else if (kind.rfind("birth ", 0) == 0) {
+            scratch.write(name, numbered_lines(31) + kind.substr(6) + "\r\n");
+        } else {
+            FAIL() << "unknown kind of file: " << kind;
+        }
+    }
+}
+
+harness::RunResult run_at(const std::string& date, std::vector<std::string> arguments,
+                          const fs::path& directory, bool with_terminal = true) {
+    harness::RunOptions options;
+    options.argv = {"faketime", date + " 12:00:00", AGECHECK_BINARY};
+    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+    options.cwd = directory.string();
+    options.with_terminal = with_terminal;
+    options.prefill = "\x1b[44mleft over\r\nfrom before\x1b[3;5H";
+    return harness::run(options);
+}
+
+bool light_grey_on_black(const harness::Cell& cell) {
+    return (cell.fg == 7 || cell.fg == -1) && (cell.bg == 0 || cell.bg == -1);
+}
+
+void expect_cleared_except_report(const harness::Screen& screen, const std::string& report) {
+    for (int row = 1; row <= screen.rows; ++row) {
+        EXPECT_EQ(screen.row_text(row), row == 2 ? report : "") << "row " << row;
+        for (int column = 1; column <= screen.cols; ++column) {
+            EXPECT_TRUE(light_grey_on_black(screen.cell(row, column)))
+                << "row " << row << " column " << column;
+        }
+    }
+}
+
+TEST(ProgramCases, EveryRunGivesItsExitCodeAndReport) {
+    std::ifstream table(CASES);
+    ASSERT_TRUE(table) << CASES;
+    std::string line;
+    int cases = 0;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("name\t", 0) == 0) {
+            continue;
+        }
+        const std::vector<std::string> field = split(line, '\t');
+        ASSERT_GE(field.size(), 5u) << line;
+        const std::string report = field.size() > 5 ? field[5] : "";
+        SCOPED_TRACE(field[0]);
+        Scratch scratch;
+        make_files(scratch, field[1]);
+        const std::vector<std::string> arguments =
+            field[2] == "-" ? std::vector<std::string>{} : std::vector<std::string>{field[2]};
+        const harness::RunResult result = run_at(field[3], arguments, scratch.path);
+        EXPECT_EQ(result.exit_code, std::stoi(field[4]));
+        expect_cleared_except_report(result.screen, report);
+        EXPECT_EQ(result.stdout_bytes, "");
+        EXPECT_TRUE(result.screen.cursor_visible);
+        if (!report.empty()) {
+            EXPECT_EQ(result.screen.cursor_row, 2);
+            EXPECT_EQ(result.screen.cursor_col, static_cast<int>(report.size()) + 1);
+        } else {
+            EXPECT_EQ(result.screen.cursor_row, 1);
+            EXPECT_EQ(result.screen.cursor_col, 1);
+        }
+        ++cases;
+    }
+    EXPECT_GT(cases, 0);
+}
+
+TEST(Program, WithoutATerminalReportsOnStandardErrorAndDrawsNothing) {
+    Scratch scratch;
+    scratch.write("short.txt", numbered_lines(10));
+    const harness::RunResult result = run_at("2003-06-15", {"short.txt"}, scratch.path, false);
+    EXPECT_EQ(result.exit_code, 254);
+    EXPECT_EQ(result.stderr_bytes, "Error 62 at pgm-ctr: 591\n");
+    EXPECT_EQ(result.stdout_bytes, "");
+}
+
+TEST(Program, RedirectedOutputStaysEmptyOnEveryPath) {
+    Scratch scratch;
+    scratch.write("birth.txt", numbered_lines(31) + "06/15/85\r\n");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"birth.txt"}, {"missing"}, {"b*"}}) {
+        const harness::RunResult result = run_at("2003-06-15", arguments, scratch.path);
+        EXPECT_EQ(result.stdout_bytes, "");
+        EXPECT_EQ(result.stderr_bytes, "");
+    }
+}
+
+TEST(Program, HidesTheCursorWhileItRunsAndLeavesTheAttributesReset) {
+    Scratch scratch;
+    const harness::RunResult result = run_at("2003-06-15", {}, scratch.path);
+    const std::string& bytes = result.terminal_bytes;
+    const size_t hidden = bytes.find("\x1b[?25l");
+    const size_t shown = bytes.rfind("\x1b[?25h");
+    ASSERT_NE(hidden, std::string::npos);
+    ASSERT_NE(shown, std::string::npos);
+    EXPECT_LT(hidden, bytes.find("\x1b[1;1H"));
+    EXPECT_LT(hidden, shown);
+    EXPECT_NE(bytes.rfind("\x1b[0m"), std::string::npos);
+    EXPECT_GT(bytes.rfind("\x1b[0m"), bytes.rfind("\x1b[0;37;40m"));
+}
+
+TEST(Program, JoinsItsArgumentsAsTheTypedTail) {
+    Scratch scratch;
+    scratch.write("two words.txt", numbered_lines(10));
+    // Two arguments and one quoted argument name the same file, inner blank and all.
+    EXPECT_EQ(run_at("2003-06-15", {"two", "words.txt"}, scratch.path).screen.row_text(2),
+              "Error 62 at pgm-ctr: 591");
+    EXPECT_EQ(run_at("2003-06-15", {"two words.txt"}, scratch.path).screen.row_text(2),
+              "Error 62 at pgm-ctr: 591");
+}
+
+} // namespace
