@@ -113,8 +113,8 @@ struct Rounding {
 
 Rounding rounding_of(const Wide& w, int32_t drop) {
     if (drop == 0) {
-        const bool above_half = (w.low << 1) != 0 || (w.high & 1) != 0;
-        return {w.high, (w.low >> 63) != 0 && above_half};
+        const bool past_half_or_odd = (w.low << 1) != 0 || (w.high & 1) != 0;
+        return {w.high, (w.low >> 63) != 0 && past_half_or_odd};
     }
     const uint64_t kept = w.high >> drop;
     const uint64_t half = uint64_t{1} << (drop - 1);
@@ -122,7 +122,8 @@ Rounding rounding_of(const Wide& w, int32_t drop) {
     return {kept, (w.high & half) != 0 && (rest || (kept & 1) != 0)};
 }
 
-// The real nearest to `w`; below the normal range it keeps fewer bits, as a denormal.
+// The real nearest to `w`; below the normal range it keeps fewer bits, as a denormal. The
+// values of decimal texts never come near the 64 bits below the normal range that it can drop.
 Real real_nearest(const Wide& w) {
     int32_t biased = w.exponent + 127 + REAL_EXPONENT_BIAS;
     const int32_t drop = biased < 1 ? 1 - biased : 0;
@@ -146,7 +147,7 @@ Wide wide_of(Real value) {
 }
 
 // The decimal point of a value whose top bit has place `binary_place`, as
-// floor(binary_point x log10 2) + 1 with log10 2 as 78913 / 2^18: at most one place off.
+// floor(binary_place x log10 2) + 1 with log10 2 as 78913 / 2^18: at most one place off.
 int32_t decimal_point_estimate(int32_t binary_place) {
     return ((binary_place * 78913) >> 18) + 1;
 }
