@@ -2,6 +2,7 @@
 // calls a service first names itself, so that a failure report says where the run stopped.
 #include "age_check/run_sequence.h"
 
+#include "age_check/age_rule.h"
 #include "age_check/birth_line.h"
 #include "age_check/failure_locations.h"
 #include "platform/platform.h"
@@ -47,8 +48,7 @@ void run_sequence() {
     if (!read_birth_line(file_name, birth_line)) {
         end_with(NO_DECISION_RESULT);
     }
-    // The age rule is not built yet: no decision without it.
-    end_with(NO_DECISION_RESULT);
+    end_with(age_result(birth_line));
 }
 
 [[noreturn]] void agecheck_main() {

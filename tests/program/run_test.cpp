@@ -182,4 +182,26 @@ TEST(Program, JoinsItsArgumentsAsTheTypedTail) {
               "Error 62 at pgm-ctr: 591");
 }
 
+TEST(Program, ABirthLineOfGarbageIsNoDecisionNeverAnAdult) {
+    Scratch scratch;
+    scratch.write("birth.txt", numbered_lines(31) + "01\xff\r\n");
+    const harness::RunResult result = run_at("2024-06-01", {"birth.txt"}, scratch.path);
+    EXPECT_EQ(result.exit_code, 254);
+    expect_cleared_except_report(result.screen, "");
+}
+
+TEST(Program, ReadsTheLongestLineWholeAndReportsOneByteMore) {
+    const std::pair<size_t, std::string> cases[] = {{32750, ""},
+                                                    {32751, "Error 15 at pgm-ctr: 619"}};
+    for (const auto& [line_length, report] : cases) {
+        Scratch scratch;
+        // Only the month, the day and the last two characters of the line are dates.
+        scratch.write("long.txt",
+                      numbered_lines(31) + "06/15/" + std::string(line_length - 8, 'x') + "85\r\n");
+        const harness::RunResult result = run_at("2024-06-01", {"long.txt"}, scratch.path);
+        EXPECT_EQ(result.exit_code, report.empty() ? 0 : 254) << line_length;
+        expect_cleared_except_report(result.screen, report);
+    }
+}
+
 } // namespace

@@ -1,0 +1,167 @@
+// dates_test.cpp - day numbers of date texts, the parts of texts the dates are cut from, and
+// the decision, against the tables of cases and against the calendar of the C++ library.
+#include "age_check/age_rule.h"
+#include "age_check/day_number.h"
+#include "services/substrings.h"
+#include "tests/fake/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace std::chrono;
+
+Text text(const std::string& bytes) {
+    return text_from(reinterpret_cast<const uint8_t*>(bytes.data()),
+                     static_cast<uint16_t>(bytes.size()));
+}
+
+std::string string_of(const Text& value) {
+    return std::string(reinterpret_cast<const char*>(bytes_of(value)), length(value));
+}
+
+TEST(DayNumber, ReadsTheTableOfDateTexts) {
+    const std::pair<std::string, int> cases[] = {
+        {"01011980", 1},       {"12311979", 0},       {"010180", 1},         {"01/01/80", 1},
+        {"01-01-1980", 1},     {"01.02.1980", 2},     {"/01/01/80", 1},      {"02291980", 60},
+        {"03011980", 61},      {"02291981", 426},     {"02311981", 428},     {"04311980", 122},
+        {"01011900", -29219},  {"010100", -29219},    {"02291900", -29160},  {"03011900", -29159},
+        {"123199", 7305},      {"01012000", 7306},    {"12312065", 31412},   {"123119791", 0},
+        {"01/01/1980/", 1},    {"0:011980", 275},     {"0101:0", 7306},      {"13011980", -32768},
+        {"00011980", -32768},  {"01001980", -32768},  {"01321980", -32768},  {"01011899", -32768},
+        {"01012066", -32768},  {"0101198", -32768},   {"0101", -32768},      {"", -32768},
+        {"1/5/85", -32768},    {"1-01-1980", -32768}, {"01/01/80/", -32768}, {"01/01/80 ", -32768},
+        {"01//01/80", -32768}, {"01/.01/.80", 1},     {"01/", -32768},       {"01/01/8.", -32768},
+    };
+    for (const auto& [date, expected] : cases) {
+        EXPECT_EQ(day_number(text(date)), expected) << date;
+    }
+}
+
+TEST(DayNumber, NeverWrapsAYearOfOtherCharactersIntoAPlausibleDate) {
+    // Two-digit year fields of 169 and more come only from characters that are no digits;
+    // their count would pass 32767 and wrap.
+    EXPECT_EQ(day_number(text("0101\xff\xff")), INVALID_DAY_NUMBER);
+    EXPECT_EQ(day_number(text("01201\xff")), INVALID_DAY_NUMBER);
+    EXPECT_EQ(day_number(text("0101?0")), 25569); // a year field of 150 is 2050, which fits
+}
+
+sys_days first_day{year{1980} / January / 1};
+
+TEST(DayNumber, AgreesWithTheCalendarFrom1March1900To31December2065) {
+    for (sys_days day = sys_days{year{1900} / March / 1};
+         day <= sys_days{year{2065} / December / 31}; day += days{1}) {
+        const year_month_day date{day};
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%02u%02u%04d", unsigned(date.month()),
+                      unsigned(date.day()), int(date.year()));
+        ASSERT_EQ(day_number(text(digits)), (day - first_day).count() + 1) << digits;
+    }
+}
+
+TEST(Substrings, CutLeftMiddleAndRightParts) {
+    EXPECT_EQ(string_of(left_of(text("abc"), 0)), "");
+    EXPECT_EQ(string_of(left_of(text("abc"), 5)), "abc");
+    EXPECT_EQ(string_of(mid_of(text("03/15/85"), 4, 2)), "15");
+    EXPECT_EQ(string_of(mid_of(text("abc"), 3, 5)), "c");
+    EXPECT_EQ(string_of(mid_of(text("abc"), 4, 1)), "");
+    EXPECT_EQ(string_of(mid_of(text("abc"), 9, 1)), "");
+    EXPECT_EQ(string_of(mid_of(text("abc"), 1, 0)), "");
+    EXPECT_EQ(string_of(right_of(text("03-15-2024"), 4)), "2024");
+    EXPECT_EQ(string_of(right_of(text("03/15/85"), 2)), "85");
+    EXPECT_EQ(string_of(right_of(text("x"), 2)), "x");
+    EXPECT_EQ(string_of(right_of(text("abc"), 0)), "");
+    for (const auto& negative : {std::function<void()>([] { left_of(text("abc"), -1); }),
+                                 std::function<void()>([] { right_of(text("abc"), -1); }),
+                                 std::function<void()>([] { mid_of(text("abc"), 1, -1); }),
+                                 std::function<void()>([] { mid_of(text("abc"), 0, 1); })}) {
+        EXPECT_EQ(fake::failure_of(negative), 5);
+    }
+}
+
+struct DecisionCase {
+    std::string birth_line;
+    platform::CalendarDate today;
+    int result;
+};
+
+TEST(AgeRule, DecidesTheTableOfBirthLinesAndDays) {
+    const DecisionCase cases[] = {
+        {"06/15/85", {2003, 6, 14}, 1},
+        {"06/15/85", {2003, 6, 15}, 0},
+        {"06/15/86", {2004, 6, 14}, 1},
+        {"06/15/86", {2004, 6, 15}, 0},
+        {"01/15/86", {2004, 1, 14}, 1},
+        {"01/15/86", {2004, 1, 15}, 0}, // 18 on the birthday
+        {"01/15/86", {2004, 1, 16}, 0},
+        {"03/01/84", {2002, 2, 28}, 1},
+        {"03/01/84", {2002, 3, 1}, 0}, // 18 on the birthday
+        {"02/29/01", {2019, 2, 28}, 1},
+        {"02/29/01", {2019, 3, 1}, 0},
+        {"02/29/88", {2006, 2, 28}, 1},
+        {"02/29/88", {2006, 3, 1}, 0},
+        {"01/01/25", {2043, 1, 1}, 0},
+        {"01/01/25", {2042, 12, 31}, 1},
+        {"12/31/99", {2017, 12, 31}, 0},
+        {"01/01/00", {2018, 1, 1}, 0},
+        {"01/01/26", {1980, 1, 1}, 0}, // '26' is 1926
+        {"01/15/1985", {2024, 6, 1}, 0},
+        {"01-15-85", {2024, 6, 1}, 0},
+        {"01/15/1920", {2024, 6, 1}, 1}, // '20' is 2020
+        {"1/5/85", {2024, 6, 1}, 254},
+        {"", {2024, 6, 1}, 254},
+        {"01/15/85 ", {2024, 6, 1}, 1}, // '5 ' is 5: 15 January 2005 read as 2034
+        {"06/15/85", {2066, 1, 1}, 1},
+        {"1/5/85", {2066, 1, 1}, 254},
+        {"06/15/85", {1979, 12, 31}, 1},
+        {"06/15/26", {2100, 1, 1}, 1}, // clocks DOS lacks
+        {"06/15/26", {1970, 1, 1}, 1},
+        {"01\xff", {2024, 6, 1}, 254},   // a year of garbage is no birth in the 1900s
+        {"12/31/4?", {2065, 12, 31}, 1}, // born in 2055: the anniversary lies past 2065
+        {"06/15/85", {2024, 13, 40}, 1},
+    };
+    for (const DecisionCase& c : cases) {
+        fake::machine().date = c.today;
+        EXPECT_EQ(age_result(text(c.birth_line)), c.result)
+            << c.birth_line << " on " << c.today.year << "-" << int(c.today.month) << "-"
+            << int(c.today.day);
+    }
+}
+
+TEST(TodayText, IsMonthDayAndFourDigitYear) {
+    const std::pair<platform::CalendarDate, std::string> cases[] = {
+        {{1999, 12, 31}, "12-31-1999"}, {{2000, 1, 1}, "01-01-2000"}, {{1980, 1, 1}, "01-01-1980"},
+        {{2099, 12, 31}, "12-31-2099"}, {{1979, 6, 1}, "00-00-0000"}, {{2100, 6, 1}, "00-00-0000"},
+    };
+    for (const auto& [date, expected] : cases) {
+        fake::machine().date = date;
+        EXPECT_EQ(string_of(today_text()), expected);
+    }
+}
+
+TEST(AgeRule, AgreesWithTheCalendarsEighteenthAnniversaryForEveryBirthDate) {
+    for (sys_days birth = sys_days{year{1926} / January / 1};
+         birth <= sys_days{year{2025} / December / 31}; birth += days{1}) {
+        const year_month_day born{birth};
+        // The same month and day 18 years later; 29 February runs on into 1 March.
+        const sys_days anniversary =
+            sys_days{(born.year() + years{18}) / born.month() / 1} + days{unsigned(born.day()) - 1};
+        char line[32];
+        std::snprintf(line, sizeof line, "%02u/%02u/%02d", unsigned(born.month()),
+                      unsigned(born.day()), int(born.year()) % 100);
+        for (const int offset : {-1, 0, 1}) {
+            const year_month_day today{anniversary + days{offset}};
+            fake::machine().date = {uint16_t(int(today.year())), uint8_t(unsigned(today.month())),
+                                    uint8_t(unsigned(today.day()))};
+            const bool clock_readable = today.year() >= year{1980} && today.year() <= year{2065};
+            const int expected = clock_readable && offset >= 0 ? 0 : 1;
+            ASSERT_EQ(age_result(text(line)), expected) << line << " offset " << offset;
+        }
+    }
+}
+
+} // namespace
