@@ -5,7 +5,9 @@ OUTPUT_FORMAT(binary)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
-STACK_SIZE = DEFINED(STACK_SIZE) ? STACK_SIZE : 0x1000;
+/* The deepest run measured in DOSBox used 762 bytes of stack; the rest is for BIOSes and
+   hardware interrupts that need more, as they run on the program's stack. */
+STACK_SIZE = DEFINED(STACK_SIZE) ? STACK_SIZE : 0x800;
 
 SECTIONS
 {
@@ -29,7 +31,6 @@ SECTIONS
     . = ALIGN(4);
     . += STACK_SIZE;
     stack_top = .;
-    image_end = SIZEOF(.text) + SIZEOF(.rodata) + SIZEOF(.data) + 0x100;
 
     /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) }
 }
