@@ -4,6 +4,7 @@
 #include "age_check/day_number.h"
 #include "services/substrings.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/unit/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@
 namespace {
 
 using namespace std::chrono;
-
-Text text(const std::string& bytes) {
-    return text_from(reinterpret_cast<const uint8_t*>(bytes.data()),
-                     static_cast<uint16_t>(bytes.size()));
-}
-
-std::string string_of(const Text& value) {
-    return std::string(reinterpret_cast<const char*>(bytes_of(value)), length(value));
-}
 
 TEST(DayNumber, ReadsTheTableOfDateTexts) {
     const std::pair<std::string, int> cases[] = {

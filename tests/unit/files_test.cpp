@@ -4,6 +4,7 @@
 #include "services/files.h"
 #include "services/limits.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/unit/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-Text text(const std::string& bytes) {
-    return text_from(reinterpret_cast<const uint8_t*>(bytes.data()),
-                     static_cast<uint16_t>(bytes.size()));
-}
-
-std::string string_of(const Text& value) {
-    return std::string(reinterpret_cast<const char*>(bytes_of(value)), length(value));
-}
 
 // Every line a file gives, then "<62>" for the read that found nothing.
 std::string lines_of(const std::string& bytes, int16_t record_length,

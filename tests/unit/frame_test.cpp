@@ -4,16 +4,13 @@
 #include "age_check/run_sequence.h"
 #include "services/process_frame.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/unit/texts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::string string_of(const Text& value) {
-    return std::string(reinterpret_cast<const char*>(bytes_of(value)), length(value));
-}
 
 struct TailCase {
     std::string typed; // the tail as DOS counts it, from the separating blank on

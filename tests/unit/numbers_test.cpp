@@ -3,6 +3,7 @@
 // own 80-bit long double (strtold, printf) as an independent reference. Assumes x86 hosts.
 #include "services/numbers.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/unit/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,6 @@
 namespace {
 
 static_assert(std::numeric_limits<long double>::digits == 64, "the host's long double is 80-bit");
-
-Text text(const std::string& bytes) {
-    return text_from(reinterpret_cast<const uint8_t*>(bytes.data()),
-                     static_cast<uint16_t>(bytes.size()));
-}
-
-std::string string_of(const Text& value) {
-    return std::string(reinterpret_cast<const char*>(bytes_of(value)), length(value));
-}
 
 // The host keeps the significand in bytes 0 to 7 and sign and exponent in bytes 8 and 9.
 long double host_of(Real value) {

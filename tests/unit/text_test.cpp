@@ -3,21 +3,13 @@
 #include "services/limits.h"
 #include "services/text.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/unit/texts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-Text text(const std::string& bytes) {
-    return text_from(reinterpret_cast<const uint8_t*>(bytes.data()),
-                     static_cast<uint16_t>(bytes.size()));
-}
-
-std::string string_of(const Text& value) {
-    return std::string(reinterpret_cast<const char*>(bytes_of(value)), length(value));
-}
 
 const std::string LINE_ENDS = "\n\r";
 
