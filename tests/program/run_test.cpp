@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -180,6 +181,30 @@ TEST(Program, JoinsItsArgumentsAsTheTypedTail) {
               "Error 62 at pgm-ctr: 591");
     EXPECT_EQ(run_at("2003-06-15", {"two words.txt"}, scratch.path).screen.row_text(2),
               "Error 62 at pgm-ctr: 591");
+}
+
+TEST(Program, FindsNoFileInWhatIsNoNormalFile) {
+    Scratch scratch;
+    const std::string birth = numbered_lines(31) + "06/15/85\r\n";
+    scratch.write(".hidden", birth);
+    mkfifo((scratch.path / "fifo").c_str(), 0600);
+    fs::create_symlink("/dev/zero", scratch.path / "zero");
+    fs::create_symlink("missing", scratch.path / "dangling");
+    for (const char* name : {".hidden", "fifo", "zero", "dangling", "/dev/null"}) {
+        const harness::RunResult result = run_at("2003-06-15", {name}, scratch.path);
+        EXPECT_EQ(result.exit_code, 254) << name;
+        EXPECT_FALSE(result.timed_out) << name;
+        expect_cleared_except_report(result.screen, "");
+    }
+}
+
+TEST(Program, ATailOfLineEndsOnlyIsNoName) {
+    Scratch scratch;
+    for (const char* tail : {"\r\n\r", "\n", "\r"}) {
+        const harness::RunResult result = run_at("2003-06-15", {tail}, scratch.path);
+        EXPECT_EQ(result.exit_code, 254);
+        expect_cleared_except_report(result.screen, "");
+    }
 }
 
 TEST(Program, ABirthLineOfGarbageIsNoDecisionNeverAnAdult) {
