@@ -58,5 +58,5 @@ foreach(helper SETDATE SCREEN MEMLIMIT VIDMODE)
   string(TOLOWER ${helper} source)
   dos_program(${helper} ${HELPER_SOURCES} tests/dos/helpers/${source}.cpp)
 endforeach()
-dos_program(DISKERR ${HELPER_SOURCES} tests/dos/helpers/diskerr.cpp
-            tests/dos/helpers/diskerr_hook.S)
+dos_program(INJECT ${HELPER_SOURCES} tests/dos/helpers/inject.cpp
+            tests/dos/helpers/inject_hook.S)

@@ -1,7 +1,8 @@
-// diskerr_hook.S - the INT 21h hook of DISKERR. On the chosen read (function 3Fh) of the
-// program it started, it either calls whatever handler is on INT 24h as DOS does for a disk
-// read error and then lets DOS read, or fails the read itself with carry set and the chosen
-// code, which the next function 59h then reports as the extended error.
+// inject_hook.S - the INT 21h hook of INJECT. On the chosen read (function 3Fh) of the
+// program it started, it calls whatever handler is on INT 24h as DOS does for a disk read
+// error and then lets DOS read; or fails the read itself with carry set and the chosen code,
+// which the next function 59h then reports as the extended error; or raises the division or
+// overflow fault (INT 00h, INT 04h) as if the program's own code had.
 #undef i386 // the compiler predefines it as 1, which would spoil .arch i386
     .code16
     .arch i386
@@ -16,8 +17,12 @@ dos_hook:
     jne 2f
     decw %cs:reads_before_error
     jnz 2f
-    cmpb $0, %cs:fail_the_read
-    jne fail_read
+    cmpb $1, %cs:injected_kind
+    je fail_read
+    cmpb $2, %cs:injected_kind
+    je divide_fault
+    cmpb $3, %cs:injected_kind
+    je overflow_fault
     pusha
     push %ds
     push %es
@@ -46,6 +51,11 @@ fail_read:
     pop %bp
     iret
 
+divide_fault:
+    int $0x00
+overflow_fault:
+    int $0x04
+
 report_extended_error:
     movb $0, %cs:extended_error_pending
     mov %cs:error_code, %ax
@@ -55,7 +65,7 @@ report_extended_error:
 
     .bss
     .balign 4
-    .globl previous_dos_handler, error_code, reads_before_error, handler_answer, fail_the_read
+    .globl previous_dos_handler, error_code, reads_before_error, handler_answer, injected_kind
 previous_dos_handler:
     .long 0
 critical_handler:
@@ -66,7 +76,7 @@ reads_before_error:
     .word 0
 handler_answer:
     .byte 0
-fail_the_read:
+injected_kind:                  // 0 critical, 1 failure, 2 divide, 3 overflow
     .byte 0
 extended_error_pending:
     .byte 0

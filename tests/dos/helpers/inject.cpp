@@ -1,8 +1,9 @@
-// diskerr.cpp - DISKERR kind code read program [tail]: starts the program and makes its read
-// number `read` (function 3Fh, from 1) meet a disk error, as no drive of DOSBox can. Kind
-// "critical": the program's own INT 24h handler is called with critical-error code `code`,
-// as DOS would (DOSBox never calls INT 24h itself). Kind "failure": the read fails with DOS
-// error `code`, which function 59h then reports. Exit code: the program's; 200 when the
+// inject.cpp - INJECT kind code read program [tail]: starts the program and makes its read
+// number `read` (function 3Fh, from 1) meet what no drive of DOSBox gives. Kind "critical":
+// the program's own INT 24h handler is called with critical-error code `code`, as DOS would
+// (DOSBox never calls INT 24h itself). Kind "failure": the read fails with DOS error `code`,
+// which function 59h then reports. Kinds "divide" and "overflow": the division or overflow
+// fault fires there, inside the program. Exit code: the program's; 200 when the
 // critical-error handler did not answer 0 (ignore) or was never called.
 #include "tests/dos/helpers/helper.h"
 
@@ -12,7 +13,7 @@ extern uint32_t previous_dos_handler;
 extern uint16_t error_code;
 extern uint16_t reads_before_error;
 extern uint8_t handler_answer;
-extern uint8_t fail_the_read;
+extern uint8_t injected_kind;
 }
 
 namespace {
@@ -27,10 +28,17 @@ void set_dos_vector(uint32_t far_address) {
     asm volatile("sti");
 }
 
-bool kind_of(const char* word, uint8_t& fail) {
+// The kinds by their first letter, in the order inject_hook.S numbers them.
+constexpr char KIND_LETTERS[] = "CFDO";
+
+bool kind_of(const char* word, uint8_t& kind) {
     const char first = char(word[0] & ~0x20); // either case
-    fail = first == 'F';
-    return first == 'C' || first == 'F';
+    for (kind = 0; KIND_LETTERS[kind] != '\0'; ++kind) {
+        if (KIND_LETTERS[kind] == first) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -39,10 +47,11 @@ int helper_main() {
     helper::Words words;
     helper::split_tail(words);
     uint32_t code, read;
-    if (words.count < 4 || !kind_of(words.word[0], fail_the_read) ||
+    if (words.count < 4 || !kind_of(words.word[0], injected_kind) ||
         !helper::number_of(words.word[1], code) || !helper::number_of(words.word[2], read) ||
         read == 0) {
-        helper::complain("usage: DISKERR critical|failure code read program [tail]\r\n");
+        helper::complain(
+            "usage: INJECT critical|failure|divide|overflow code read program [tail]\r\n");
         return 255;
     }
     error_code = uint16_t(code);
@@ -58,5 +67,5 @@ int helper_main() {
     if (exit_code < 0) {
         return 255;
     }
-    return fail_the_read || handler_answer == 0 ? exit_code : HANDLER_MISBEHAVED;
+    return injected_kind != 0 || handler_answer == 0 ? exit_code : HANDLER_MISBEHAVED;
 }
