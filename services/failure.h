@@ -8,8 +8,9 @@ using FailureNumber = uint8_t;
 
 namespace failure {
 constexpr FailureNumber ARGUMENT_OUT_OF_RANGE = 5; // negative count, start below 1, code > 255
-constexpr FailureNumber NUMBER_NOT_FINITE = 6;     // a real that no text can hold
+constexpr FailureNumber OVERFLOW = 6;              // a real no text can hold; an overflow fault
 constexpr FailureNumber NO_MEMORY = 7;             // the pool has no room left
+constexpr FailureNumber DIVISION_BY_ZERO = 11;     // a division fault of the processor
 constexpr FailureNumber TOO_MANY_TEXTS = 14;       // every slot of the pool is taken
 constexpr FailureNumber TEXT_TOO_LONG = 15;        // a result beyond the longest text
 constexpr FailureNumber FILE_NOT_OPEN = 52;

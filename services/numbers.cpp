@@ -330,7 +330,7 @@ Real value_of(const Text& text) {
 
 Text number_text(Real value) {
     if (!real_is_finite(value)) {
-        raise_failure(failure::NUMBER_NOT_FINITE);
+        raise_failure(failure::OVERFLOW);
     }
     if (real_is_zero(value)) {
         return text_literal(" 0");

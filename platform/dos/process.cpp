@@ -19,10 +19,6 @@ extern uint32_t previous_keyboard_handler;
 
 namespace {
 
-// The failures an arithmetic fault ends the run with; the run's own steps never fault.
-constexpr FailureNumber DIVISION_BY_ZERO = 11;
-constexpr FailureNumber OVERFLOW = 6;
-
 struct Hook {
     uint8_t vector;
     void (*handler)();
@@ -116,9 +112,10 @@ uint16_t keyboard_call(uint8_t plain_function, uint16_t& flags) {
 
 } // namespace
 
-// Called by the fault handlers of handlers.S with 0 for a division fault, 1 for overflow.
+// Called by the fault handlers of handlers.S with 0 for a division fault, 1 for overflow;
+// the run's own steps never fault.
 extern "C" [[noreturn]] void arithmetic_fault(uint32_t which) {
-    raise_failure(which == 0 ? DIVISION_BY_ZERO : OVERFLOW);
+    raise_failure(which == 0 ? failure::DIVISION_BY_ZERO : failure::OVERFLOW);
 }
 
 namespace platform {
