@@ -22,7 +22,26 @@ uint16_t capacity;
 uint16_t top;                              // first byte above every block
 Block blocks[limits::LIVE_TEXT_LIMIT + 1]; // slot 0 is NO_BLOCK
 
+// Requests left before an injected shortage, counting the one that fails; 0 when none is
+// set. Once reached, a count stays at 1, so every later request fails too.
+uint16_t requests_until_no_memory;
+uint16_t allocations_until_no_slot;
+
+bool shortage_reached(uint16_t& requests_left) {
+    if (requests_left == 0) {
+        return false;
+    }
+    if (requests_left > 1) {
+        --requests_left;
+        return false;
+    }
+    return true;
+}
+
 pool::Slot free_slot() {
+    if (shortage_reached(allocations_until_no_slot)) {
+        raise_failure(failure::TOO_MANY_TEXTS);
+    }
     for (pool::Slot slot = 1; slot <= limits::LIVE_TEXT_LIMIT; ++slot) {
         if (!blocks[slot].used) {
             return slot;
@@ -70,6 +89,9 @@ bool room_for(uint16_t size, bool new_block) {
 }
 
 void make_room_for(uint16_t size, bool new_block) {
+    if (shortage_reached(requests_until_no_memory)) {
+        raise_failure(failure::NO_MEMORY);
+    }
     if (!room_for(size, new_block)) {
         compact();
     }
@@ -150,6 +172,14 @@ uint8_t live_blocks() {
         live = static_cast<uint8_t>(live + (blocks[slot].used ? 1 : 0));
     }
     return live;
+}
+
+void fail_allocations_from(uint16_t n) {
+    requests_until_no_memory = n;
+}
+
+void fail_slots_from(uint16_t n) {
+    allocations_until_no_slot = n;
 }
 
 } // namespace pool
