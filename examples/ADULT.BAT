@@ -1,0 +1,21 @@
+:: ADULT.BAT - asks AGECHECK whether the member of a record file is 18 or over.
+:: Assumes AGECHECK.COM on the PATH or beside this file. Usage: ADULT RECORD
+ECHO OFF
+IF "%1"=="" GOTO USAGE
+AGECHECK %1
+REM IF ERRORLEVEL n holds for n and every higher code, so the highest comes
+REM first: tested first, IF ERRORLEVEL 1 would hold for 254 too and call every
+REM record without a decision (no file, no readable date, a failure) under 18.
+IF ERRORLEVEL 254 GOTO UNKNOWN
+IF ERRORLEVEL 1 GOTO MINOR
+ECHO %1: 18 or over
+GOTO END
+:MINOR
+ECHO %1: under 18
+GOTO END
+:UNKNOWN
+ECHO %1: no decision
+GOTO END
+:USAGE
+ECHO Usage: ADULT RECORD
+:END
