@@ -3,6 +3,7 @@
 // POSIX calls only. Without a controlling terminal there is no screen.
 #include "platform/platform.h"
 #include "platform/posix/posix_platform.h"
+#include "platform/posix/system_calls.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -72,7 +73,7 @@ uint8_t cells_in(unsigned short count, uint8_t fallback) {
 
 void write_to_terminal(const uint8_t* bytes, size_t count) {
     while (count > 0) {
-        const ssize_t written = write(terminal, bytes, count);
+        const ssize_t written = posix::system_calls.write(terminal, bytes, count);
         if (written <= 0) {
             return; // a terminal that went away takes nothing more
         }
@@ -106,7 +107,7 @@ void release_console() {
 namespace platform {
 
 bool console_open(ScreenSize& size) {
-    terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    terminal = posix::system_calls.open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0) {
         return false;
     }
@@ -156,7 +157,7 @@ uint8_t console_input() {
     const int source = terminal >= 0 ? terminal : STDIN_FILENO;
     ssize_t got;
     do {
-        got = ::read(source, &key, 1);
+        got = posix::system_calls.read(source, &key, 1);
     } while (got < 0 && errno == EINTR);
     return got == 1 ? key : 26;
 }

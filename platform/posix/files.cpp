@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/posix/dos_errors.h"
 #include "platform/posix/name_match.h"
+#include "platform/posix/system_calls.h"
 
 #include <cerrno>
 #include <climits>
@@ -19,6 +20,7 @@ namespace {
 
 using platform::DosStatus;
 using platform::Outcome;
+using posix::system_calls;
 
 constexpr DosStatus PATH_NOT_FOUND = {Outcome::dos_error, 3};
 constexpr DosStatus TOO_MANY_OPEN_FILES = {Outcome::dos_error, 4};
@@ -70,8 +72,8 @@ const char* directory_of(const Path& path) {
 bool add_resolved(Path& path, const uint8_t* component, size_t count) {
     char chosen[NAME_MAX + 1] = "";
     bool exact = false;
-    if (DIR* directory = opendir(directory_of(path))) {
-        while (const dirent* entry = readdir(directory)) {
+    if (DIR* directory = system_calls.opendir(directory_of(path))) {
+        while (const dirent* entry = system_calls.readdir(directory)) {
             if (std::strlen(entry->d_name) == count &&
                 std::memcmp(entry->d_name, component, count) == 0) {
                 exact = true;
@@ -82,7 +84,7 @@ bool add_resolved(Path& path, const uint8_t* component, size_t count) {
                 std::strcpy(chosen, entry->d_name);
             }
         }
-        closedir(directory);
+        system_calls.closedir(directory);
     }
     if (exact || chosen[0] == '\0') {
         return add_to_path(path, reinterpret_cast<const char*>(component), count);
@@ -164,12 +166,12 @@ bool entry_counts(int directory, const char* name) {
 
 // The next match after the last one given, in byte order, so that a search is repeatable.
 DosStatus next_match(platform::FoundEntry& found) {
-    DIR* directory = opendir(directory_of(search.directory));
+    DIR* directory = system_calls.opendir(directory_of(search.directory));
     if (directory == nullptr) {
         return errno == ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(errno);
     }
     char best[NAME_MAX + 1] = "";
-    while (const dirent* entry = readdir(directory)) {
+    while (const dirent* entry = system_calls.readdir(directory)) {
         const char* name = entry->d_name;
         if ((search.last_found[0] != '\0' && std::strcmp(name, search.last_found) <= 0) ||
             (best[0] != '\0' && std::strcmp(name, best) >= 0) ||
@@ -179,13 +181,13 @@ DosStatus next_match(platform::FoundEntry& found) {
         }
         std::strcpy(best, name);
     }
-    closedir(directory);
+    system_calls.closedir(directory);
     if (best[0] == '\0') {
         return NO_MORE_FILES;
     }
     std::strcpy(search.last_found, best);
-    std::strncpy(reinterpret_cast<char*>(found.name), best, sizeof found.name - 1);
-    found.name[sizeof found.name - 1] = 0;
+    static_assert(sizeof found.name >= sizeof best, "a found name always fits whole");
+    std::memcpy(found.name, best, std::strlen(best) + 1);
     return platform::SUCCESS;
 }
 
@@ -218,14 +220,15 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     if (!resolve(name, length_of(name), path)) {
         return PATH_NOT_FOUND;
     }
-    const int descriptor = open(path.bytes, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor =
+        system_calls.open(path.bytes, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
         return posix::status_for_errno(errno);
     }
     struct stat status;
-    const bool usable = fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
+    const bool usable = system_calls.fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
     if (!usable || descriptor >= MOST_DESCRIPTORS) {
-        ::close(descriptor);
+        system_calls.close(descriptor);
         return usable ? TOO_MANY_OPEN_FILES : ACCESS_DENIED;
     }
     positions[descriptor] = 0;
@@ -235,7 +238,7 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
 
 DosStatus device_information(Handle handle, uint16_t& information) {
     struct stat status;
-    if (fstat(handle, &status) != 0) {
+    if (system_calls.fstat(handle, &status) != 0) {
         return posix::status_for_errno(errno);
     }
     if (S_ISREG(status.st_mode)) {
@@ -244,7 +247,7 @@ DosStatus device_information(Handle handle, uint16_t& information) {
     }
     // A device or pipe is ready when a read would not wait; one that would counts as ended.
     struct pollfd ready = {handle, POLLIN, 0};
-    const bool input_ready = poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0;
+    const bool input_ready = system_calls.poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0;
     information = CHARACTER_DEVICE_BIT | (input_ready ? INPUT_READY_BIT : 0);
     return SUCCESS;
 }
@@ -261,11 +264,11 @@ DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
 
 DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
     struct stat status;
-    const bool seekable = fstat(handle, &status) == 0 && S_ISREG(status.st_mode);
+    const bool seekable = system_calls.fstat(handle, &status) == 0 && S_ISREG(status.st_mode);
     ssize_t result;
     do {
-        result = seekable ? pread(handle, buffer, count, positions[handle])
-                          : ::read(handle, buffer, count);
+        result = seekable ? system_calls.pread(handle, buffer, count, positions[handle])
+                          : system_calls.read(handle, buffer, count);
     } while (result < 0 && errno == EINTR);
     if (result < 0 && errno == EAGAIN) {
         result = 0; // nothing came without waiting: the end of what the device has
@@ -279,7 +282,7 @@ DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
 }
 
 void close(Handle handle) {
-    ::close(handle);
+    system_calls.close(handle);
 }
 
 } // namespace platform

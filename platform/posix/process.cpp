@@ -3,9 +3,9 @@
 // POSIX calls only; no C++ run-time, so the tool starts like a plain C program.
 #include "platform/platform.h"
 #include "platform/posix/posix_platform.h"
+#include "platform/posix/system_calls.h"
 
 #include <csignal>
-#include <cstdlib>
 #include <ctime>
 #include <unistd.h>
 
@@ -25,7 +25,8 @@ void note_break(int) {
 }
 
 // Termination and hang-up end the run undecided, but never leave the terminal without its
-// cursor.
+// cursor. The handler calls _exit itself, not the table's exit: a test that ends its runs by
+// throwing from there must never have that happen inside a handler.
 void end_terminated(int) {
     posix::release_console();
     _exit(TERMINATED_EXIT_CODE);
@@ -41,7 +42,7 @@ void handle(int signal_number, void (*handler)(int)) {
 
 void write_all(int descriptor, const uint8_t* bytes, size_t count) {
     while (count > 0) {
-        const ssize_t written = write(descriptor, bytes, count);
+        const ssize_t written = posix::system_calls.write(descriptor, bytes, count);
         if (written <= 0) {
             return; // nobody is left to tell
         }
@@ -80,7 +81,7 @@ Refusal start_process() {
 }
 
 uint8_t* reserve_pool(uint16_t size) {
-    return static_cast<uint8_t*>(std::malloc(size));
+    return static_cast<uint8_t*>(posix::system_calls.malloc(size));
 }
 
 void write_standard_output(const uint8_t* bytes, uint16_t count) {
@@ -95,11 +96,13 @@ void write_error_line(const uint8_t* bytes, uint16_t count) {
 
 void exit_process(uint8_t exit_code) {
     posix::release_console();
-    _exit(exit_code);
+    posix::system_calls.exit(exit_code);
+    __builtin_unreachable();
 }
 
 void exit_refused() {
-    _exit(REFUSED_EXIT_CODE);
+    posix::system_calls.exit(REFUSED_EXIT_CODE);
+    __builtin_unreachable();
 }
 
 // DOS counts what was typed after the program's name, the separating blank included; the

@@ -1,0 +1,16 @@
+// system_calls.cpp - the table of system calls, holding the system's own functions until a
+// test replaces one. POSIX only.
+#include "platform/posix/system_calls.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace posix {
+
+SystemCalls system_calls = {
+    ::open, ::close,   ::fstat,   ::pread,    ::read,      ::write,
+    ::poll, ::opendir, ::readdir, ::closedir, std::malloc, ::_exit,
+};
+
+} // namespace posix

@@ -1,0 +1,31 @@
+// system_calls.h - every call of the POSIX platform that can fail, and the end of the process,
+// made through one table, so that tests can fail any of them, change the world between two of
+// them, or end a run without ending the test. The defaults are the system's own. POSIX only.
+#pragma once
+
+#include <cstddef>
+#include <dirent.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace posix {
+
+struct SystemCalls {
+    int (*open)(const char* path, int flags, ...);
+    int (*close)(int descriptor);
+    int (*fstat)(int descriptor, struct stat* status);
+    ssize_t (*pread)(int descriptor, void* buffer, size_t count, off_t offset);
+    ssize_t (*read)(int descriptor, void* buffer, size_t count);
+    ssize_t (*write)(int descriptor, const void* bytes, size_t count);
+    int (*poll)(struct pollfd* descriptors, nfds_t count, int timeout);
+    DIR* (*opendir)(const char* path);
+    struct dirent* (*readdir)(DIR* directory);
+    int (*closedir)(DIR* directory);
+    void* (*malloc)(size_t size);
+    void (*exit)(int status); // never returns
+};
+
+extern SystemCalls system_calls;
+
+} // namespace posix

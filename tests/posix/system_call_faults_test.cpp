@@ -1,0 +1,381 @@
+// system_call_faults_test.cpp - whole runs of agecheck inside the test process on the POSIX
+// platform, with its system calls replaced through posix::system_calls: a birth file that
+// vanishes, shrinks or turns into a pipe, a device or a directory between the search and the
+// reads, refused opens and read errors at every block. The run has no terminal (/dev/tty
+// fails to open), so its report is a line of error output; its end throws out of exit.
+#include "platform/platform.h"
+#include "platform/posix/posix_platform.h"
+#include "platform/posix/system_calls.h"
+#include "services/limits.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProcessEnded {
+    int exit_code;
+};
+
+// The calls a case can interfere with, counted from 1 in each run.
+enum class Call { open, fstat, pread, read, poll, opendir, readdir };
+
+// Before the `on_call`-th call of `call` (every one from then on when `onwards`), `change`
+// alters the world; then the call fails with `error`, or is made as usual when it is 0.
+struct Interference {
+    Call call;
+    int on_call;
+    void (*change)();
+    int error = 0;
+    bool onwards = false;
+};
+
+// What the replaced calls see and keep; one run at a time.
+struct World {
+    posix::SystemCalls real;
+    std::vector<Interference> interferences;
+    std::map<Call, int> calls;
+    std::set<int> open_descriptors;
+    int open_directories = 0;
+    std::string standard_output, error_output;
+    std::vector<int> pipe_writers; // kept open to the end of the test
+};
+World world;
+alignas(8) uint8_t pool_memory[limits::POOL_SIZE];
+
+// False, with errno set, when the call is to fail.
+bool interfere(Call call) {
+    const int number = ++world.calls[call];
+    for (const Interference& interference : world.interferences) {
+        const bool due = interference.on_call == number ||
+                         (interference.onwards && number > interference.on_call);
+        if (interference.call != call || !due) {
+            continue;
+        }
+        if (interference.change) {
+            interference.change();
+        }
+        if (interference.error != 0) {
+            errno = interference.error;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The system's open takes a mode after its flags, so its replacement is a function of its own.
+int replaced_open(const char* path, int flags, ...) {
+    if (std::strcmp(path, "/dev/tty") == 0) {
+        errno = ENXIO; // never the terminal of whoever runs the tests
+        return -1;
+    }
+    if (!interfere(Call::open)) {
+        return -1;
+    }
+    const int descriptor = world.real.open(path, flags);
+    if (descriptor >= 0) {
+        world.open_descriptors.insert(descriptor);
+    }
+    return descriptor;
+}
+
+const posix::SystemCalls REPLACED = {
+    replaced_open,
+    [](int descriptor) {
+        world.open_descriptors.erase(descriptor);
+        return world.real.close(descriptor);
+    },
+    [](int descriptor, struct stat* status) {
+        return interfere(Call::fstat) ? world.real.fstat(descriptor, status) : -1;
+    },
+    [](int descriptor, void* buffer, size_t count, off_t offset) -> ssize_t {
+        return interfere(Call::pread) ? world.real.pread(descriptor, buffer, count, offset) : -1;
+    },
+    [](int descriptor, void* buffer, size_t count) -> ssize_t {
+        return interfere(Call::read) ? world.real.read(descriptor, buffer, count) : -1;
+    },
+    [](int descriptor, const void* bytes, size_t count) -> ssize_t {
+        std::string* kept = descriptor == STDOUT_FILENO   ? &world.standard_output
+                            : descriptor == STDERR_FILENO ? &world.error_output
+                                                          : nullptr;
+        if (kept == nullptr) {
+            return world.real.write(descriptor, bytes, count);
+        }
+        kept->append(static_cast<const char*>(bytes), count);
+        return static_cast<ssize_t>(count);
+    },
+    [](struct pollfd* descriptors, nfds_t count, int timeout) {
+        return interfere(Call::poll) ? world.real.poll(descriptors, count, timeout) : -1;
+    },
+    [](const char* path) -> DIR* {
+        if (!interfere(Call::opendir)) {
+            return nullptr;
+        }
+        DIR* directory = world.real.opendir(path);
+        world.open_directories += directory != nullptr ? 1 : 0;
+        return directory;
+    },
+    [](DIR* directory) -> struct dirent* {return interfere(Call::readdir)
+                                                     ? world.real.readdir(directory)
+                                                     : nullptr;
+} // namespace
+,
+    [](DIR* directory) {
+        --world.open_directories;
+        return world.real.closedir(directory);
+    },
+    [](size_t size) -> void* { return size <= sizeof pool_memory ? pool_memory : nullptr; },
+    [](int status) { throw ProcessEnded{status}; },
+}
+;
+
+std::string numbered_lines(int count) {
+    std::string bytes;
+    for (int i = 1; i <= count; ++i) {
+        bytes += "LINE" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
+    }
+    return bytes;
+}
+
+// 31 lines of 8 bytes, then the birth date of an adult: with blocks of 128 bytes, line 17
+// needs the second block and the end of line 32 the third.
+const std::string BIRTH_RECORD = numbered_lines(31) + "06/15/85\r\n";
+
+struct Outcome {
+    int exit_code;
+    std::string report; // the line of error output, without its line end
+    std::string standard_output;
+};
+
+class InProcess : public testing::Test {
+  protected:
+    void SetUp() override {
+        char scratch[] = "/tmp/agecheck-faults-XXXXXX";
+        root = mkdtemp(scratch);
+        previous = fs::current_path();
+        fs::current_path(root);
+        std::ofstream("birth.txt", std::ios::binary) << BIRTH_RECORD;
+        world = World{posix::system_calls, {}, {}, {}, 0, {}, {}, {}};
+        posix::system_calls = REPLACED;
+    }
+
+    void TearDown() override {
+        posix::system_calls = world.real;
+        for (int descriptor : world.pipe_writers) {
+            ::close(descriptor);
+        }
+        fs::current_path(previous);
+        fs::remove_all(root);
+    }
+
+    // One whole run on `arguments`. Whatever it leaves open must be the birth file alone,
+    // which the end of the process would give back; it is closed here in its place.
+    Outcome run(std::vector<Interference> interferences,
+                std::vector<std::string> arguments = {"birth.txt"}) {
+        world.interferences = std::move(interferences);
+        world.calls.clear();
+        world.error_output.clear();
+        world.standard_output.clear();
+        std::vector<std::string> words = {"agecheck"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        posix::remember_arguments(static_cast<int>(argv.size()), argv.data());
+        int exit_code = -1;
+        try {
+            agecheck_main();
+        } catch (const ProcessEnded& ended) {
+            exit_code = ended.exit_code;
+        }
+        EXPECT_EQ(world.open_directories, 0) << "a directory stream was left open";
+        EXPECT_LE(world.open_descriptors.size(), 1u);
+        for (int descriptor : std::set<int>(world.open_descriptors)) {
+            world.real.close(descriptor);
+        }
+        world.open_descriptors.clear();
+        std::string report = world.error_output;
+        if (!report.empty()) {
+            EXPECT_EQ(report.back(), '\n');
+            report.pop_back();
+        }
+        return Outcome{exit_code, report, world.standard_output};
+    }
+
+    fs::path root, previous;
+};
+
+TEST_F(InProcess, TheUntouchedRecordDecides) {
+    const Outcome outcome = run({});
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.report, "");
+}
+
+const auto vanish = [] { fs::remove("birth.txt"); };
+const auto empty = [] { fs::resize_file("birth.txt", 0); };
+const auto shrink = [] { fs::resize_file("birth.txt", 200); };
+const auto into_directory = [] {
+    fs::remove("birth.txt");
+    fs::create_directory("birth.txt");
+};
+const auto into_empty_pipe = [] {
+    fs::remove("birth.txt");
+    mkfifo("birth.txt", 0600);
+};
+const auto into_endless_device = [] {
+    fs::remove("birth.txt");
+    fs::create_symlink("/dev/zero", "birth.txt");
+};
+// A pipe holding the whole record, from a writer that stays open.
+const auto into_full_pipe = [] {
+    into_empty_pipe();
+    const int writer = ::open("birth.txt", O_RDWR | O_NONBLOCK);
+    ASSERT_EQ(::write(writer, BIRTH_RECORD.data(), BIRTH_RECORD.size()),
+              static_cast<ssize_t>(BIRTH_RECORD.size()));
+    world.pipe_writers.push_back(writer);
+};
+
+struct ChangeCase {
+    const char* what;
+    Interference interference;
+    int exit_code;
+    std::string report;
+};
+
+TEST_F(InProcess, AFileChangedBetweenTheSearchAndTheReadsNeverDecides) {
+    const ChangeCase cases[] = {
+        {"vanishes before the open", {Call::open, 1, vanish}, 254, "Error 53 at pgm-ctr: 572"},
+        {"emptied before the open", {Call::open, 1, empty}, 254, "Error 62 at pgm-ctr: 591"},
+        {"shrinks before the second block",
+         {Call::pread, 2, shrink},
+         254,
+         "Error 62 at pgm-ctr: 591"},
+        {"a directory by the open",
+         {Call::open, 1, into_directory},
+         254,
+         "Error 75 at pgm-ctr: 572"},
+        {"a pipe with nothing in it",
+         {Call::open, 1, into_empty_pipe},
+         254,
+         "Error 62 at pgm-ctr: 591"},
+        {"a device that never ends",
+         {Call::open, 1, into_endless_device},
+         254,
+         "Error 15 at pgm-ctr: 591"},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream("birth.txt", std::ios::binary) << BIRTH_RECORD;
+        const Outcome outcome = run({c.interference});
+        EXPECT_EQ(outcome.exit_code, c.exit_code);
+        EXPECT_EQ(outcome.report, c.report);
+        fs::remove_all("birth.txt");
+    }
+}
+
+// A pipe is a device: a CR ends a line and the LF after it starts the next, which the
+// cleaning of line 32 removes; the data ends when nothing more is ready.
+TEST_F(InProcess, AFileThatTurnsIntoAPipeIsReadAsADevice) {
+    EXPECT_EQ(run({{Call::open, 1, into_full_pipe}}).exit_code, 0);
+    fs::remove("birth.txt");
+    // Each byte is one poll; one that finds nothing ends the data there.
+    const std::pair<int, std::string> quiet_from[] = {
+        {1, "Error 62 at pgm-ctr: 591"},
+        {100, "Error 62 at pgm-ctr: 591"},
+        {249, "Error 62 at pgm-ctr: 619"},
+    };
+    for (const auto& [poll, report] : quiet_from) {
+        SCOPED_TRACE(poll);
+        std::ofstream("birth.txt", std::ios::binary) << BIRTH_RECORD;
+        Interference quiet{Call::poll, poll, nullptr, EINTR, true};
+        const Outcome outcome = run({{Call::open, 1, into_full_pipe}, quiet});
+        EXPECT_EQ(outcome.exit_code, 254);
+        EXPECT_EQ(outcome.report, report);
+        fs::remove("birth.txt");
+    }
+}
+
+struct ErrorCase {
+    Call call;
+    int on_call;
+    int error;
+    std::string report;
+};
+
+TEST_F(InProcess, ASystemCallThatFailsEndsTheRunWithItsDosFailure) {
+    const ErrorCase cases[] = {
+        {Call::open, 1, EACCES, "Error 75 at pgm-ctr: 572"},
+        {Call::open, 1, EPERM, "Error 75 at pgm-ctr: 572"},
+        {Call::open, 1, EMFILE, "Error 67 at pgm-ctr: 572"},
+        {Call::open, 1, ENFILE, "Error 67 at pgm-ctr: 572"},
+        {Call::open, 1, ENOMEM, "Error 7 at pgm-ctr: 572"},
+        {Call::open, 1, EBUSY, "Error 70 at pgm-ctr: 572"},
+        {Call::open, 1, ELOOP, "Error 76 at pgm-ctr: 572"},
+        {Call::open, 1, EIO, "Error 72 at pgm-ctr: 572"},
+        {Call::open, 1, EXDEV, "Error 57 at pgm-ctr: 572"}, // DOS's general failure
+        // A read fault at the first block (read by the open), at line 17 and at line 32.
+        {Call::pread, 1, EIO, "Error 72 at pgm-ctr: 572"},
+        {Call::pread, 2, EIO, "Error 72 at pgm-ctr: 591"},
+        {Call::pread, 3, EIO, "Error 72 at pgm-ctr: 619"},
+        {Call::fstat, 2, EIO, "Error 72 at pgm-ctr: 572"}, // the device information
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.report + " from " + std::strerror(c.error));
+        const Outcome outcome = run({{c.call, c.on_call, nullptr, c.error}});
+        EXPECT_EQ(outcome.exit_code, 254);
+        EXPECT_EQ(outcome.report, c.report);
+    }
+}
+
+TEST_F(InProcess, ADeviceReadErrorEndsTheRunWithTheReadFault) {
+    for (int on_call : {1, 200}) {
+        SCOPED_TRACE(on_call);
+        std::ofstream("birth.txt", std::ios::binary) << BIRTH_RECORD;
+        const Outcome outcome =
+            run({{Call::open, 1, into_endless_device}, {Call::read, on_call, nullptr, EIO}});
+        EXPECT_EQ(outcome.exit_code, 254);
+        EXPECT_EQ(outcome.report, "Error 72 at pgm-ctr: 591");
+        fs::remove("birth.txt");
+    }
+}
+
+// A search that cannot read its directory has found nothing: no report. The open looks the
+// name up again; without its directory it takes the name as typed, which is not there.
+TEST_F(InProcess, ADirectoryThatCannotBeReadHidesTheFile) {
+    const std::pair<Interference, std::string> cases[] = {
+        {{Call::opendir, 1, nullptr, EMFILE}, ""},
+        {{Call::readdir, 1, nullptr, EIO}, ""},
+        {{Call::opendir, 2, nullptr, EIO}, "Error 53 at pgm-ctr: 572"},
+    };
+    for (const auto& [interference, report] : cases) {
+        SCOPED_TRACE(report);
+        const Outcome outcome = run({interference});
+        EXPECT_EQ(outcome.exit_code, 254);
+        EXPECT_EQ(outcome.report, report);
+    }
+}
+
+TEST_F(InProcess, WithoutMemoryForThePoolTheStartIsRefused) {
+    posix::system_calls.malloc = [](size_t) -> void* { return nullptr; };
+    const Outcome outcome = run({});
+    EXPECT_EQ(outcome.exit_code, 254);
+    EXPECT_EQ(outcome.standard_output, "Program too big");
+    EXPECT_EQ(outcome.report, "");
+}
+
+} // namespace
