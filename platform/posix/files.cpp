@@ -263,8 +263,13 @@ DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
 }
 
 DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+    // A handle whose kind is not known cannot be read: a plain read on a file would read from
+    // wherever the system's own position stands, not from where the reads have reached.
     struct stat status;
-    const bool seekable = system_calls.fstat(handle, &status) == 0 && S_ISREG(status.st_mode);
+    if (system_calls.fstat(handle, &status) != 0) {
+        return posix::status_for_errno(errno);
+    }
+    const bool seekable = S_ISREG(status.st_mode);
     ssize_t result;
     do {
         result = seekable ? system_calls.pread(handle, buffer, count, positions[handle])

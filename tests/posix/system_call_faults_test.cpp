@@ -342,6 +342,25 @@ TEST_F(InProcess, ASystemCallThatFailsEndsTheRunWithItsDosFailure) {
     }
 }
 
+// A status that cannot be had while the file is read must end the run: a block read from
+// anywhere but the position the reads have reached could put an adult's birth date, here
+// the one on line 16, in the place of the child's on line 32.
+TEST_F(InProcess, AFailedStatusNeverReadsTheWrongBytes) {
+    std::string record = numbered_lines(15) + "06/15/85\r\n";
+    for (int line = 17; line <= 31; ++line) {
+        record += "LINE" + std::to_string(line) + "\r\n";
+    }
+    std::ofstream("birth.txt", std::ios::binary) << record + "06/15/20\r\n";
+    ASSERT_EQ(run({}).exit_code, 1);
+    const int fstat_calls = world.calls[Call::fstat];
+    for (int on_call = 1; on_call <= fstat_calls; ++on_call) {
+        SCOPED_TRACE(on_call);
+        const Outcome outcome = run({{Call::fstat, on_call, nullptr, EIO}});
+        EXPECT_EQ(outcome.exit_code, 254);
+        EXPECT_NE(outcome.report, "");
+    }
+}
+
 TEST_F(InProcess, ADeviceReadErrorEndsTheRunWithTheReadFault) {
     for (int on_call : {1, 200}) {
         SCOPED_TRACE(on_call);
