@@ -33,9 +33,11 @@ constexpr uint16_t CHARACTER_DEVICE_BIT = 0x80;
 constexpr uint16_t INPUT_READY_BIT = 0x40;
 
 // Handles are descriptors; a read position is kept for each, so that a seek costs no call
-// and a block is one positioned read.
+// and a block is one positioned read. Whether a handle is a regular file is found once, at
+// its open: an open descriptor never changes its kind, and a block costs no status call.
 constexpr int MOST_DESCRIPTORS = 256;
 uint32_t positions[MOST_DESCRIPTORS];
+bool regular_file[MOST_DESCRIPTORS];
 
 bool is_separator(uint8_t byte) {
     return byte == '/' || byte == '\\';
@@ -232,6 +234,7 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
         return usable ? TOO_MANY_OPEN_FILES : ACCESS_DENIED;
     }
     positions[descriptor] = 0;
+    regular_file[descriptor] = S_ISREG(status.st_mode);
     handle = static_cast<Handle>(descriptor);
     return SUCCESS;
 }
@@ -263,13 +266,8 @@ DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
 }
 
 DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
-    // A handle whose kind is not known cannot be read: a plain read on a file would read from
-    // wherever the system's own position stands, not from where the reads have reached.
-    struct stat status;
-    if (system_calls.fstat(handle, &status) != 0) {
-        return posix::status_for_errno(errno);
-    }
-    const bool seekable = S_ISREG(status.st_mode);
+    // A regular file is read at the position the reads have reached, never at the system's own.
+    const bool seekable = regular_file[handle];
     ssize_t result;
     do {
         result = seekable ? system_calls.pread(handle, buffer, count, positions[handle])
