@@ -1,0 +1,306 @@
+// numbers_fuzz.cpp - value_of and number_text on any input. value_of must never fail, never
+// read outside its text (which sits alone in a pool of exactly its size, so that a read past
+// either end meets AddressSanitizer), and give what a model of the number forms gives: exact
+// integers, the host's own strtold within one unit in the last place for other decimals,
+// exact radix values. number_text must give the host printf's digits, in the system's forms,
+// for every finite value and fail with 6 for every other. Assumes the host's 80-bit long double.
+// Input: a first byte whose low bit chooses a text for value_of (0) or the ten bytes of a real
+// for number_text (1), then those bytes.
+#include "services/numbers.h"
+#include "services/pool.h"
+#include "tests/fuzz/fuzz_platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace {
+
+static_assert(std::numeric_limits<long double>::digits == 64, "the host's long double is 80-bit");
+
+long double host_of(Real value) {
+    long double host = 0;
+    std::memcpy(&host, &value.significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&host) + 8, &value.sign_exponent, 2);
+    return host;
+}
+
+Real real_of(long double host) {
+    Real value;
+    std::memcpy(&value.significand, &host, 8);
+    std::memcpy(&value.sign_exponent, reinterpret_cast<const char*>(&host) + 8, 2);
+    return value;
+}
+
+std::string bits_of(Real value) {
+    char shown[40];
+    std::snprintf(shown, sizeof shown, "%04x:%016llx", value.sign_exponent,
+                  static_cast<unsigned long long>(value.significand));
+    return shown;
+}
+
+// Units in the last place between two reals of one sign, denormals and normals on one scale.
+unsigned __int128 place_of(Real value) {
+    const unsigned __int128 exponent = value.sign_exponent & REAL_EXPONENT;
+    const uint64_t fraction =
+        exponent == 0 ? value.significand : value.significand ^ REAL_INTEGER_BIT;
+    return (exponent << 63) + fraction;
+}
+
+unsigned __int128 units_apart(Real a, Real b) {
+    if (real_is_negative(a) != real_is_negative(b)) {
+        return real_is_zero(a) && real_is_zero(b) ? 0 : ~static_cast<unsigned __int128>(0);
+    }
+    return place_of(a) > place_of(b) ? place_of(a) - place_of(b) : place_of(b) - place_of(a);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The model of value_of: what the number at the start of a text is, as the host reads it.
+
+struct Expected {
+    long double value;
+    bool exact; // else within one unit in the last place
+};
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int radix_digit(char c) {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (is_digit(c)) {
+        return c - '0';
+    }
+    return upper >= 'A' && upper <= 'F' ? upper - 'A' + 10 : 99;
+}
+
+Expected radix_model(const std::string& text, size_t at) {
+    ++at; // "&"
+    int radix = 8;
+    if (at < text.size()) {
+        switch (std::toupper(static_cast<unsigned char>(text[at]))) {
+        case 'B':
+            radix = 2, ++at;
+            break;
+        case 'H':
+            radix = 16, ++at;
+            break;
+        case 'O':
+        case 'Q':
+            radix = 8, ++at;
+            break;
+        }
+    }
+    unsigned __int128 value = 0;
+    size_t digits = 0;
+    bool first_zero = false;
+    while (at < text.size() && radix_digit(text[at]) < radix) {
+        first_zero = digits == 0 ? radix_digit(text[at]) == 0 : first_zero;
+        value = value * radix + radix_digit(text[at]);
+        value = value > UINT64_MAX ? static_cast<unsigned __int128>(UINT64_MAX) + 1 : value;
+        ++digits, ++at;
+    }
+    if (digits == 0 || value > UINT64_MAX) {
+        return {0, true};
+    }
+    const auto v = static_cast<uint64_t>(value);
+    const char next = at < text.size() ? text[at] : '\0';
+    const char after = at + 1 < text.size() ? text[at + 1] : '\0';
+    const int ampersands = next == '&' ? (after == '&' ? 2 : 1) : 0;
+    const long double unsigned_value = static_cast<long double>(v);
+    const long double wrapped_64 = unsigned_value - 18446744073709551616.0L;
+    if (next == '?') {
+        return {v < (uint64_t{1} << 63) ? unsigned_value : 0, true};
+    }
+    if (v >= (uint64_t{1} << 63)) {
+        return {wrapped_64, true};
+    }
+    if (!first_zero && v >= 0x8000 && v <= 0xFFFF && ampersands == 0) {
+        return {unsigned_value - 65536, true};
+    }
+    if (!first_zero && v >= 0x80000000 && v <= 0xFFFFFFFF && ampersands != 2) {
+        return {unsigned_value - 4294967296.0L, true};
+    }
+    return {unsigned_value, true};
+}
+
+Expected decimal_model(const std::string& text, size_t at) {
+    const bool negative = at < text.size() && text[at] == '-';
+    at += at < text.size() && (text[at] == '-' || text[at] == '+') ? 1 : 0;
+    std::string significant;
+    long place = 0;
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        if (text[at] == '.' && !point) {
+            point = true;
+        } else if (is_digit(text[at])) {
+            if (significant.empty() && text[at] == '0') {
+                place -= point ? 1 : 0;
+                continue;
+            }
+            significant += text[at];
+            place += point ? 0 : 1;
+        } else {
+            break;
+        }
+    }
+    long exponent = 0;
+    if (at < text.size() && std::string("EeDd").find(text[at]) != std::string::npos) {
+        ++at;
+        const bool negative_exponent = at < text.size() && text[at] == '-';
+        at += at < text.size() && (text[at] == '-' || text[at] == '+') ? 1 : 0;
+        for (; at < text.size() && is_digit(text[at]); ++at) {
+            exponent = std::min(exponent * 10 + (text[at] - '0'), 9999L);
+        }
+        exponent = negative_exponent ? -exponent : exponent;
+    }
+    if (significant.empty() || place + exponent <= -4933) {
+        return {0, true};
+    }
+    const std::string kept = significant.substr(0, 18);
+    const long sum = place + exponent;
+    long double magnitude = std::ldexp(1.0L, 127);
+    if (sum < 4933) {
+        const std::string form = "0." + kept + "E" + std::to_string(sum);
+        magnitude = std::strtold(form.c_str(), nullptr);
+    }
+    const bool whole = sum >= static_cast<long>(kept.size()) && sum <= 18;
+    return {negative ? -magnitude : magnitude, whole || sum >= 4933};
+}
+
+Expected value_model(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n')) {
+        ++at;
+    }
+    if (at == text.size()) {
+        return {0, true};
+    }
+    return text[at] == '&' ? radix_model(text, at) : decimal_model(text, at);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reference of number_text: printf's 18 correctly rounded digits, then the 8th digit
+// rounds the 7, and the integer, fixed or exponent form.
+
+std::string expected_number_text(long double value) {
+    if (value == 0) {
+        return " 0";
+    }
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.17Le", std::fabs(value));
+    const std::string digits18 = std::string(1, printed[0]) + std::string(printed + 2, 17);
+    int point = std::atoi(printed + 20) + 1;
+    std::string digits = digits18.substr(0, 7);
+    if (digits18[7] >= '5') {
+        int i = 6;
+        while (i >= 0 && digits[i] == '9') {
+            digits[i--] = '0';
+        }
+        if (i < 0) {
+            digits = "1000000";
+            ++point;
+        } else {
+            ++digits[i];
+        }
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    const int count = static_cast<int>(digits.size());
+    std::string written = std::signbit(value) ? "-" : " ";
+    if (point >= count && point <= 7) {
+        written += digits + std::string(point - count, '0');
+    } else if (point < count && count - point <= 7) {
+        written += point > 0 ? digits.substr(0, point) + "." + digits.substr(point)
+                             : "." + std::string(-point, '0') + digits;
+    } else {
+        written += digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + "E" +
+                   (point >= 1 ? "+" : "-") + std::to_string(std::abs(point - 1));
+    }
+    return written;
+}
+
+std::string string_of(const Text& text) {
+    return std::string(reinterpret_cast<const char*>(bytes_of(text)), length(text));
+}
+
+// A pattern the coprocessor takes as a number of its own kind: the integer bit set exactly
+// when the exponent is not zero.
+bool canonical(Real value) {
+    const bool integer_bit = (value.significand & REAL_INTEGER_BIT) != 0;
+    return ((value.sign_exponent & REAL_EXPONENT) != 0) == integer_bit;
+}
+
+void check_number_text(Real value) {
+    std::string written;
+    const auto failure = fuzz::failure_of([&] { written = string_of(number_text(value)); });
+    const bool finite = (value.sign_exponent & 0x7FFF) != 0x7FFF; // else infinite or no number
+    if (!finite) {
+        if (failure != 6) {
+            fuzz::disagree("number_text of " + bits_of(value) + " did not fail with 6");
+        }
+        return;
+    }
+    if (failure) {
+        fuzz::disagree("number_text of " + bits_of(value) + " raised " + fuzz::last_report());
+    }
+    if (canonical(value) && written != expected_number_text(host_of(value))) {
+        fuzz::disagree("number_text of " + bits_of(value) + " is '" + written + "', printf's '" +
+                       expected_number_text(host_of(value)) + "'");
+    }
+}
+
+// value_of over a pool of exactly the text's size: the text is its only block.
+Real value_alone(const std::string& bytes) {
+    if (bytes.empty()) {
+        return value_of(Text{});
+    }
+    const auto memory = std::make_unique<uint8_t[]>(bytes.size());
+    pool::start(memory.get(), static_cast<uint16_t>(bytes.size()));
+    Real value;
+    const auto failure = fuzz::failure_of([&] {
+        const Text text = text_from(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                    static_cast<uint16_t>(bytes.size()));
+        value = value_of(text);
+    });
+    if (failure) {
+        fuzz::disagree("value_of raised " + fuzz::last_report());
+    }
+    return value;
+}
+
+void check_value_of(const std::string& bytes) {
+    const Real value = value_alone(bytes);
+    fuzz::start();
+    const Expected expected = value_model(bytes);
+    const Real reference = real_of(expected.value);
+    const bool agrees =
+        expected.exact ? host_of(value) == expected.value : units_apart(value, reference) <= 1;
+    if (!agrees) {
+        fuzz::disagree("value_of gives " + bits_of(value) + ", the model " + bits_of(reference));
+    }
+    check_number_text(value);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0 || size > 4096) {
+        return 0;
+    }
+    fuzz::start();
+    if ((data[0] & 1) == 0) {
+        check_value_of(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    } else if (size >= 11) {
+        Real value;
+        std::memcpy(&value.significand, data + 1, 8);
+        std::memcpy(&value.sign_exponent, data + 9, 2);
+        check_number_text(value);
+    }
+    return 0;
+}

@@ -1,0 +1,107 @@
+// read_line_fuzz.cpp - open_input and read_line over any bytes, with any record length a pool
+// can hold beside the longest line, on a disk file and on a device, held line by line to a
+// straightforward model of the line rules. Input: a flags byte (bit 0: a device; bits 1 to 7,
+// modulo 16: how many more times the bytes follow themselves, so that lines past the longest
+// text can be met), the record length in two bytes, then the file's bytes.
+#include "services/files.h"
+#include "services/limits.h"
+#include "tests/fuzz/fuzz_platform.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t HEADER = 3;
+constexpr uint16_t RECORD_LENGTHS = 8000; // 1 to this: the record beside the longest line
+
+constexpr char CTRL_Z = 26;
+constexpr char CR = 13;
+constexpr char LF = 10;
+
+// What the reads give: every line in turn, then the failure that ends them.
+struct Reads {
+    std::vector<std::string> lines;
+    int failure;
+};
+
+// A line ends at CR; on a disk file an LF right after the CR goes with it. The data ends at
+// its end or at a Ctrl-Z, which a disk file keeps in its place for every later read to meet,
+// while a device has given it up: the read after it goes on behind it. A read that finds no
+// byte at all fails with 62; a line past the longest text fails with 15.
+Reads model_reads(const std::string& bytes, bool device) {
+    Reads reads{{}, 0};
+    size_t at = 0;
+    for (;;) {
+        std::string line;
+        bool ended_by_cr = false;
+        while (at < bytes.size() && bytes[at] != CTRL_Z) {
+            const char byte = bytes[at++];
+            if (byte == CR) {
+                ended_by_cr = true;
+                break;
+            }
+            line += byte;
+        }
+        if (line.size() > limits::TEXT_MAX_LENGTH) {
+            reads.failure = 15;
+            return reads;
+        }
+        if (ended_by_cr && !device && at < bytes.size() && bytes[at] == LF) {
+            ++at;
+        }
+        const bool at_ctrl_z = !ended_by_cr && at < bytes.size();
+        if (!ended_by_cr && line.empty()) {
+            reads.failure = 62;
+            return reads;
+        }
+        reads.lines.push_back(line);
+        if (at_ctrl_z && device) {
+            ++at; // taken from the device by the read that met it
+        }
+    }
+}
+
+Reads system_reads(const std::string& bytes, bool device, int16_t record_length) {
+    fuzz::start(bytes, device);
+    Reads reads{{}, 0};
+    const auto failure = fuzz::failure_of([&] {
+        open_input(1, text_literal("F"), text_literal("I"), record_length);
+        for (;;) {
+            const Text line = read_line(1);
+            reads.lines.emplace_back(reinterpret_cast<const char*>(bytes_of(line)), length(line));
+        }
+    });
+    reads.failure = failure.value_or(0);
+    return reads;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < HEADER) {
+        return 0;
+    }
+    const bool device = (data[0] & 1) != 0;
+    const int repeats = 1 + (data[0] >> 1) % 16;
+    const auto record_length = static_cast<int16_t>(1 + (data[1] | data[2] << 8) % RECORD_LENGTHS);
+    const std::string once(reinterpret_cast<const char*>(data + HEADER), size - HEADER);
+    std::string bytes;
+    for (int i = 0; i < repeats; ++i) {
+        bytes += once;
+    }
+    const Reads expected = model_reads(bytes, device);
+    const Reads got = system_reads(bytes, device, record_length);
+    if (got.lines.size() != expected.lines.size() || got.failure != expected.failure) {
+        fuzz::disagree(std::to_string(got.lines.size()) + " lines and failure " +
+                       std::to_string(got.failure) + ", the model " +
+                       std::to_string(expected.lines.size()) + " and " +
+                       std::to_string(expected.failure));
+    }
+    for (size_t i = 0; i < got.lines.size(); ++i) {
+        if (got.lines[i] != expected.lines[i]) {
+            fuzz::disagree("line " + std::to_string(i + 1) + " differs from the model's");
+        }
+    }
+    return 0;
+}
