@@ -129,7 +129,10 @@ void exit_refused() {
 }
 
 size_t command_tail(uint8_t* tail, size_t capacity) {
-    std::memcpy(tail, current.command_tail.data(), std::min(capacity, current.command_tail.size()));
+    if (capacity > 0) { // the length alone is asked for with no room at all, and no pointer
+        std::memcpy(tail, current.command_tail.data(),
+                    std::min(capacity, current.command_tail.size()));
+    }
     return current.command_tail.size();
 }
 
