@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -78,7 +79,17 @@ void expect_nothing_left_but_the_open_file() {
     EXPECT_EQ(pool::live_blocks(), 0);
 }
 
-class OutOfMemory : public testing::TestWithParam<std::string (*)()> {
+struct Record {
+    const char* name;
+    std::string (*bytes)();
+};
+
+// A case is named by its record, so that its name is the same in every process.
+void PrintTo(const Record& record, std::ostream* out) {
+    *out << record.name;
+}
+
+class OutOfMemory : public testing::TestWithParam<Record> {
   protected:
     void TearDown() override {
         for (const Shortage& shortage : SHORTAGES) {
@@ -88,7 +99,7 @@ class OutOfMemory : public testing::TestWithParam<std::string (*)()> {
 
     void start_machine() {
         fake::reset();
-        fake::machine().files["BIRTH.TXT"] = fake::File{GetParam()()};
+        fake::machine().files["BIRTH.TXT"] = fake::File{GetParam().bytes()};
         fake::machine().command_tail = " birth.txt";
     }
 };
@@ -132,6 +143,10 @@ TEST_P(OutOfMemory, AtEveryRequestEndsWithTheReportAndLeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, OutOfMemory,
-                         testing::Values(example_record, record_of_long_lines));
+                         testing::Values(Record{"example", example_record},
+                                         Record{"long_lines", record_of_long_lines}),
+                         [](const testing::TestParamInfo<Record>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
