@@ -25,13 +25,13 @@ Text line_end_set() {
     return concat(char_text(LINE_FEED), char_text(CARRIAGE_RETURN));
 }
 
-Text file_name_from_tail(const Text& tail) {
+Text file_name_from_tail(Text tail) {
     set_failure_location(FAILURE_LOCATIONS.build_line_end_set);
     const Text line_ends = line_end_set();
     set_failure_location(FAILURE_LOCATIONS.clean_command_tail);
-    const Text cleaned = trim_right_any(trim_left_any(tail, line_ends), line_ends);
+    Text cleaned = trim_right_any(trim_left_any(static_cast<Text&&>(tail), line_ends), line_ends);
     set_failure_location(FAILURE_LOCATIONS.upper_case_name);
-    return to_upper(cleaned);
+    return to_upper(static_cast<Text&&>(cleaned));
 }
 
 void run_sequence() {

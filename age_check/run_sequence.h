@@ -12,8 +12,9 @@ constexpr int16_t NO_DECISION_RESULT = 254;
 // and of the birth-date line.
 Text line_end_set();
 
-// The command tail cleaned into the name of the file to look up.
-Text file_name_from_tail(const Text& tail);
+// The command tail cleaned into the name of the file to look up, in place: a tail as long as
+// the longest text is cleaned in a pool that holds only one.
+Text file_name_from_tail(Text tail);
 
 // The run: from start_run to the end of the process. Never returns.
 [[noreturn]] void run_sequence();

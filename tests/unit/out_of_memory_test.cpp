@@ -134,10 +134,14 @@ TEST_P(OutOfMemory, AtEveryRequestEndsWithTheReportAndLeavesNothingBehind) {
             steps_met.insert(STEPS_OF_A_RUN[step]);
         }
         EXPECT_GT(n, 1) << "a run that asks for nothing cannot be cut short";
-        // Every step from the command tail on makes a text or a record, the close alone none;
-        // a copy of a text kept by its caller asks for memory too.
+        // Every step from the command tail on makes a text or a record, but the cleaning of
+        // the tail, which works in place, and the close.
         std::set<uint32_t> steps_that_ask(std::begin(STEPS_OF_A_RUN) + 2, std::end(STEPS_OF_A_RUN));
-        steps_that_ask.erase(FAILURE_LOCATIONS.close_birth_file);
+        for (const uint32_t in_place :
+             {FAILURE_LOCATIONS.clean_command_tail, FAILURE_LOCATIONS.upper_case_name,
+              FAILURE_LOCATIONS.close_birth_file}) {
+            steps_that_ask.erase(in_place);
+        }
         EXPECT_EQ(steps_met, steps_that_ask);
     }
 }
