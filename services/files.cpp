@@ -255,6 +255,44 @@ struct LineArea {
     uint16_t count;
 };
 
+// How many of `count` bytes come before the first CR or Ctrl-Z. Eight bytes are tested at a
+// time: a byte of word ^ pattern is zero exactly where the word holds the pattern's byte, and
+// (x - ONES) & ~x & HIGHS is not zero exactly when x has a zero byte.
+uint16_t ordinary_bytes(const uint8_t* bytes, uint16_t count) {
+    constexpr uint64_t ONES = 0x0101010101010101;
+    constexpr uint64_t HIGHS = 0x8080808080808080;
+    constexpr uint64_t CARRIAGE_RETURNS = CARRIAGE_RETURN * ONES;
+    constexpr uint64_t CTRL_ZS = CTRL_Z * ONES;
+    uint16_t at = 0;
+    for (; count - at >= 8; at = static_cast<uint16_t>(at + 8)) {
+        uint64_t word;
+        __builtin_memcpy(&word, bytes + at, sizeof word);
+        const uint64_t returns = word ^ CARRIAGE_RETURNS;
+        const uint64_t ctrl_zs = word ^ CTRL_ZS;
+        if ((((returns - ONES) & ~returns) | ((ctrl_zs - ONES) & ~ctrl_zs)) & HIGHS) {
+            break;
+        }
+    }
+    while (at < count && bytes[at] != CARRIAGE_RETURN && bytes[at] != CTRL_Z) {
+        ++at;
+    }
+    return at;
+}
+
+// Copies the ordinary bytes of a disk file's buffer into the line area at one go, up to a
+// line end, a Ctrl-Z, the end of the buffer or a full area; the bytes that decide something
+// are left for read_line to take one by one.
+void gather_run(pool::Slot slot, LineArea& area) {
+    OpenFile& file = record(slot);
+    const uint8_t* next = buffer_of(slot) + file.buffer_index;
+    const uint16_t room = static_cast<uint16_t>(LINE_AREA_SIZE - area.count);
+    const uint16_t left = static_cast<uint16_t>(file.buffer_count - file.buffer_index);
+    const uint16_t run = ordinary_bytes(next, left < room ? left : room);
+    __builtin_memcpy(area.bytes + area.count, next, run);
+    area.count = static_cast<uint16_t>(area.count + run);
+    file.buffer_index = static_cast<uint16_t>(file.buffer_index + run);
+}
+
 void move_to_line(LineArea& area, Text& line) {
     append(line, area.bytes, area.count);
     area.count = 0;
@@ -362,7 +400,17 @@ Text read_line(FileNumber number) {
     area.count = 0;
     Text line;
     uint8_t byte = 0;
-    while (next_byte(slot, byte) && byte != CTRL_Z) {
+    for (;;) {
+        if (record(slot).kind == DISK_FILE) {
+            gather_run(slot, area);
+        }
+        if (area.count == LINE_AREA_SIZE) {
+            move_to_line(area, line);
+            continue;
+        }
+        if (!next_byte(slot, byte) || byte == CTRL_Z) {
+            break;
+        }
         if (byte == CARRIAGE_RETURN) {
             consume_line_end(slot);
             move_to_line(area, line);
