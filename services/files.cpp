@@ -255,20 +255,23 @@ struct LineArea {
     uint16_t count;
 };
 
-// How many of `count` bytes come before the first CR or Ctrl-Z. Eight bytes are tested at a
-// time: a byte of word ^ pattern is zero exactly where the word holds the pattern's byte, and
-// (x - ONES) & ~x & HIGHS is not zero exactly when x has a zero byte.
+// How many of `count` bytes come before the first CR or Ctrl-Z. A machine word of bytes is
+// tested at a time (unsigned long: 8 bytes on 64-bit hosts, 4 in the 16-bit build): a byte of word
+// ^ pattern is zero exactly where the word holds the pattern's byte, and (x - ONES) & ~x & HIGHS is
+// not zero exactly when x has a zero byte.
 uint16_t ordinary_bytes(const uint8_t* bytes, uint16_t count) {
-    constexpr uint64_t ONES = 0x0101010101010101;
-    constexpr uint64_t HIGHS = 0x8080808080808080;
-    constexpr uint64_t CARRIAGE_RETURNS = CARRIAGE_RETURN * ONES;
-    constexpr uint64_t CTRL_ZS = CTRL_Z * ONES;
+    using Word = unsigned long;
+    constexpr Word ONES = ~Word{0} / 0xFF;
+    constexpr Word HIGHS = ONES * 0x80;
+    constexpr Word CARRIAGE_RETURNS = ONES * CARRIAGE_RETURN;
+    constexpr Word CTRL_ZS = ONES * CTRL_Z;
     uint16_t at = 0;
-    for (; count - at >= 8; at = static_cast<uint16_t>(at + 8)) {
-        uint64_t word;
+    constexpr uint16_t WIDTH = sizeof(Word);
+    for (; count - at >= WIDTH; at = static_cast<uint16_t>(at + WIDTH)) {
+        Word word;
         __builtin_memcpy(&word, bytes + at, sizeof word);
-        const uint64_t returns = word ^ CARRIAGE_RETURNS;
-        const uint64_t ctrl_zs = word ^ CTRL_ZS;
+        const Word returns = word ^ CARRIAGE_RETURNS;
+        const Word ctrl_zs = word ^ CTRL_ZS;
         if ((((returns - ONES) & ~returns) | ((ctrl_zs - ONES) & ~ctrl_zs)) & HIGHS) {
             break;
         }
