@@ -1,8 +1,8 @@
 // read_line_fuzz.cpp - open_input and read_line over any bytes, with any record length a pool
 // can hold beside the longest line, on a disk file and on a device, held line by line to a
-// straightforward model of the line rules. Input: a flags byte (bit 0: a device; bits 1 to 7,
-// modulo 16: how many more times the bytes follow themselves, so that lines past the longest
-// text can be met), the record length in two bytes, then the file's bytes.
+// straightforward model of the line rules. Input: a flags byte (bit 0: a device; bit 7: the
+// bytes follow themselves as many more times as bits 1 to 4 say, so that lines past the
+// longest text can be met), the record length in two bytes, then the file's bytes.
 #include "services/files.h"
 #include "services/limits.h"
 #include "tests/fuzz/fuzz_platform.h"
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const bool device = (data[0] & 1) != 0;
-    const int repeats = 1 + (data[0] >> 1) % 16;
+    const int repeats = (data[0] & 0x80) != 0 ? 1 + ((data[0] >> 1) & 0x0F) : 1;
     const auto record_length = static_cast<int16_t>(1 + (data[1] | data[2] << 8) % RECORD_LENGTHS);
     const std::string once(reinterpret_cast<const char*>(data + HEADER), size - HEADER);
     std::string bytes;
