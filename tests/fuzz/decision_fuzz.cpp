@@ -1,8 +1,6 @@
 // decision_fuzz.cpp - the whole decision, age_result, from any line-32 bytes on any day the
 // clock can show, held to the calendar rule: 0 exactly when the birth date can be read and
 // today, a day of 1980 to 2065, is on or after the same month and day 18 years later.
-// Input: a flags byte (bit 0: take the year as given, else 1950 + it modulo 160), the year in
-// two bytes, month and day bytes, then the line.
 #include "age_check/age_rule.h"
 #include "tests/fuzz/date_model.h"
 #include "tests/fuzz/fuzz_platform.h"
@@ -14,6 +12,8 @@ namespace {
 
 constexpr size_t HEADER = 5;
 
+// Input: a flags byte (bit 0: take the year as given, else 1950 + it modulo 160), the year in
+// two bytes, month and day bytes, then the line.
 platform::CalendarDate clock_date(const uint8_t* header) {
     const uint16_t raw_year = static_cast<uint16_t>(header[1] | header[2] << 8);
     const uint16_t year =

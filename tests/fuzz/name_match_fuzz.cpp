@@ -1,8 +1,6 @@
 // name_match_fuzz.cpp - the POSIX name matcher against a brute-force model of DOS's wildcard
-// rules: each part of a name, blank-padded to the longer of the two, compared position by
-// position as DOS compares its fixed fields, "*" filling the rest of its part with "?" and a
-// "?" matching any character or the padding. Input: the length of the pattern, the pattern,
-// then the name (up to its first zero byte).
+// rules: each part blank-padded to the longer of the two and compared position by position,
+// as DOS compares its fixed fields, "*" filling the rest of its part with "?".
 #include "platform/posix/name_match.h"
 #include "tests/fuzz/fuzz_platform.h"
 
@@ -77,6 +75,7 @@ bool model_same_folded(const std::string& a, const std::string& b) {
 
 } // namespace
 
+// Input: the length of the pattern, the pattern, then the name (up to its first zero byte).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;

@@ -1,11 +1,6 @@
-// numbers_fuzz.cpp - value_of and number_text on any input. value_of must never fail, never
-// read outside its text (which sits alone in a pool of exactly its size, so that a read past
-// either end meets AddressSanitizer), and give what a model of the number forms gives: exact
-// integers, the host's own strtold within one unit in the last place for other decimals,
-// exact radix values. number_text must give the host printf's digits, in the system's forms,
-// for every finite value and fail with 6 for every other. Assumes the host's 80-bit long double.
-// Input: a first byte whose low bit chooses a text for value_of (0) or the ten bytes of a real
-// for number_text (1), then those bytes.
+// numbers_fuzz.cpp - value_of and number_text on any input, held to a model of the number
+// forms read through the host's strtold and to the host's printf digits. Assumes the host's
+// 80-bit long double.
 #include "services/numbers.h"
 #include "services/pool.h"
 #include "tests/fuzz/fuzz_platform.h"
@@ -255,7 +250,8 @@ void check_number_text(Real value) {
     }
 }
 
-// value_of over a pool of exactly the text's size: the text is its only block.
+// value_of over a pool of exactly the text's size, whose only block the text is: a read past
+// either end of it meets AddressSanitizer.
 Real value_alone(const std::string& bytes) {
     if (bytes.empty()) {
         return value_of(Text{});
@@ -289,6 +285,11 @@ void check_value_of(const std::string& bytes) {
 
 } // namespace
 
+// Input: a first byte whose low bit chooses a text for value_of (0) or the ten bytes of a real
+// for number_text (1), then those bytes. value_of must never fail, never read outside its
+// text, and agree with the model: exact integers and radix values, other decimals within one
+// unit in the last place of strtold; number_text must give printf's digits in the system's
+// forms for every finite real, and fail with 6 for every other.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > 4096) {
         return 0;

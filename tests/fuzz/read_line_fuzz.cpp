@@ -1,8 +1,6 @@
 // read_line_fuzz.cpp - open_input and read_line over any bytes, with any record length a pool
 // can hold beside the longest line, on a disk file and on a device, held line by line to a
-// straightforward model of the line rules. Input: a flags byte (bit 0: a device; bit 7: the
-// bytes follow themselves as many more times as bits 1 to 4 say, so that lines past the
-// longest text can be met), the record length in two bytes, then the file's bytes.
+// straightforward model of the line rules.
 #include "services/files.h"
 #include "services/limits.h"
 #include "tests/fuzz/fuzz_platform.h"
@@ -78,6 +76,9 @@ Reads system_reads(const std::string& bytes, bool device, int16_t record_length)
 
 } // namespace
 
+// Input: a flags byte (bit 0: a device; bit 7: the bytes follow themselves as many more times
+// as bits 1 to 4 say, so that lines past the longest text can be met), the record length in
+// two bytes, then the file's bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < HEADER) {
         return 0;

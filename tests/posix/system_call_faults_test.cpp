@@ -1,8 +1,6 @@
-// system_call_faults_test.cpp - whole runs of agecheck inside the test process on the POSIX
-// platform, with its system calls replaced through posix::system_calls: a birth file that
-// vanishes, shrinks or turns into a pipe, a device or a directory between the search and the
-// reads, refused opens and read errors at every block. The run has no terminal (/dev/tty
-// fails to open), so its report is a line of error output; its end throws out of exit.
+// system_call_faults_test.cpp - whole runs in the test process on the POSIX platform with its
+// system calls replaced (posix::system_calls): files changed between search and reads, failed
+// calls. No terminal (/dev/tty fails), so reports are error output; exit throws.
 #include "platform/platform.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/system_calls.h"

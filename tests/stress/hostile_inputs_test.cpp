@@ -1,9 +1,6 @@
 // hostile_inputs_test.cpp - what users and the world throw at the real binary, end to end on a
-// pseudo-terminal: binary files, a line of 40 MB, devices and pipes named directly, a
-// directory named with a trailing separator, names of bytes above 127 and of invalid UTF-8,
-// names and argument lists past every length the system holds, and files it may not read.
-// Each case has the exit code and the report it must give; none may hang, crash or answer 0
-// unless the record it reads is an adult's.
+// pseudo-terminal, each case with the exit code and report it must give: none may hang, crash
+// or answer 0 unless the record it reads is an adult's.
 #include "stress/runs.h"
 
 #include <algorithm>
@@ -46,6 +43,9 @@ struct FileCase {
     std::string report;
 };
 
+// Binary files, a line of 40 MB, devices and pipes named directly, directories with a
+// trailing separator, names of bytes above 127 and of invalid UTF-8, names and argument lists
+// past every length the system holds.
 const FileCase FILE_CASES[] = {
     // A Ctrl-Z (byte 26) ends the data after two lines.
     {"every byte value in turn",

@@ -1,7 +1,6 @@
 // terminal_release_test.cpp - the terminal is given back on every path that ends the process:
-// a decision, no file name, a failure report, a refused start and a termination signal all
-// leave the cursor visible and the attributes reset, and a refused start, which never took
-// the terminal, leaves it as it was. Read through the pseudo-terminal harness.
+// cursor visible and attributes reset after a decision, a report or a termination signal, and
+// untouched by a refused start, which never took it. Read through the pseudo-terminal harness.
 #include "stress/runs.h"
 
 #include <cctype>

@@ -1,7 +1,6 @@
-// out_of_memory_test.cpp - the whole run on the test platform with the pool made to fail at
-// its first, second, third ... request, until a run needs no more than it was given. Every
-// run cut short must report 7 (or 14 when the slots run out) at the step that asked, end
-// with 254 and leave nothing behind but what the process gives back at its end.
+// out_of_memory_test.cpp - whole runs on the test platform with the pool failing at its 1st,
+// 2nd, ... request until a run needs no more: each run cut short reports 7 (or 14 for slots)
+// at the step that asked, ends with 254 and leaves nothing behind the process gives back.
 #include "age_check/failure_locations.h"
 #include "services/files.h"
 #include "services/pool.h"
