@@ -162,8 +162,8 @@ struct Outcome {
 class InProcess : public testing::Test {
   protected:
     void SetUp() override {
-        char scratch[] = "/tmp/agecheck-faults-XXXXXX";
-        root = mkdtemp(scratch);
+        std::string scratch = (fs::temp_directory_path() / "agecheck-faults-XXXXXX").string();
+        root = mkdtemp(scratch.data());
         previous = fs::current_path();
         fs::current_path(root);
         std::ofstream("birth.txt", std::ios::binary) << BIRTH_RECORD;

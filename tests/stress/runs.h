@@ -25,8 +25,8 @@ constexpr const char* CHILD = "06/15/20";
 // A scratch directory for one case, removed afterwards.
 struct Scratch {
     Scratch() {
-        char name[] = "/tmp/agecheck-stress-XXXXXX";
-        path = mkdtemp(name);
+        std::string name = (fs::temp_directory_path() / "agecheck-stress-XXXXXX").string();
+        path = mkdtemp(name.data());
     }
     ~Scratch() { fs::remove_all(path); }
     Scratch(const Scratch&) = delete;
