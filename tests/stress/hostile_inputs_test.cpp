@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace stress {
@@ -211,10 +212,18 @@ TEST(HostileInputs, AsAnotherUserFilesItMayNotReadNeverDecide) {
     }
     Scratch probe;
     fs::permissions(probe.path, fs::perms(0755));
-    const harness::RunResult probed = run_as_nobody({}, probe.path);
-    if (probed.exit_code != 254) {
-        GTEST_SKIP() << "the user nobody cannot run " << AGECHECK_BINARY << " here (exit "
-                     << probed.exit_code << "): " << probed.stderr_bytes;
+    std::string refusal;
+    try {
+        const harness::RunResult probed = run_as_nobody({}, probe.path);
+        refusal = probed.exit_code == 254
+                      ? ""
+                      : "exit " + std::to_string(probed.exit_code) + ": " + probed.stderr_bytes;
+    } catch (const std::system_error& error) {
+        refusal = error.what(); // a directory on the way that nobody may enter
+    }
+    if (!refusal.empty()) {
+        GTEST_SKIP() << "the user nobody cannot run " << AGECHECK_BINARY << " in " << probe.path
+                     << " here (" << refusal << ")";
     }
     for (const PermissionCase& c : PERMISSION_CASES) {
         SCOPED_TRACE(c.what);
