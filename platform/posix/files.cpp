@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/posix/dos_errors.h"
 #include "platform/posix/name_match.h"
+#include "platform/posix/posix_platform.h"
 #include "platform/posix/system_calls.h"
 
 #include <cerrno>
@@ -32,12 +33,53 @@ constexpr uint16_t HIDDEN_ATTRIBUTE = 0x02;
 constexpr uint16_t CHARACTER_DEVICE_BIT = 0x80;
 constexpr uint16_t INPUT_READY_BIT = 0x40;
 
-// Handles are descriptors; a read position is kept for each, so that a seek costs no call
-// and a block is one positioned read. Whether a handle is a regular file is found once, at
-// its open: an open descriptor never changes its kind, and a block costs no status call.
+// Handles are descriptors; a read position is kept for each, so that a seek costs no call.
+// Whether a handle is a regular file is found once, at its open: an open descriptor never
+// changes its kind, and a block costs no status call.
 constexpr int MOST_DESCRIPTORS = 256;
 uint32_t positions[MOST_DESCRIPTORS];
 bool regular_file[MOST_DESCRIPTORS];
+
+// The bytes of one regular file read ahead at a position; the blocks it holds are its bytes
+// at the moment of that one read.
+struct ReadAhead {
+    int descriptor = -1;
+    uint32_t start;
+    uint32_t count;
+    uint8_t bytes[posix::READ_AHEAD];
+};
+ReadAhead ahead;
+
+// Whether the bytes read ahead answer a block at `position`: they hold it whole, or they end
+// where the file ended when they were read.
+bool ahead_holds(int descriptor, uint32_t position, uint16_t count) {
+    const uint32_t end = ahead.start + ahead.count;
+    const bool file_ended = ahead.count < sizeof ahead.bytes;
+    return ahead.descriptor == descriptor && position >= ahead.start &&
+           (position + count <= end || (file_ended && position <= end));
+}
+
+// A block of a regular file from the bytes read ahead, reading on from its position when they
+// do not hold it; at the end of the file fewer bytes come, and none past it.
+ssize_t read_regular(int descriptor, uint8_t* buffer, uint16_t count, uint32_t position) {
+    if (!ahead_holds(descriptor, position, count)) {
+        ahead.descriptor = -1;
+        ssize_t result;
+        do {
+            result = system_calls.pread(descriptor, ahead.bytes, sizeof ahead.bytes, position);
+        } while (result < 0 && errno == EINTR);
+        if (result < 0) {
+            return result;
+        }
+        ahead.descriptor = descriptor;
+        ahead.start = position;
+        ahead.count = static_cast<uint32_t>(result);
+    }
+    const uint32_t held = ahead.count - (position - ahead.start);
+    const uint16_t given = held < count ? static_cast<uint16_t>(held) : count;
+    std::memcpy(buffer, ahead.bytes + (position - ahead.start), given);
+    return given;
+}
 
 bool is_separator(uint8_t byte) {
     return byte == '/' || byte == '\\';
@@ -235,6 +277,7 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     }
     positions[descriptor] = 0;
     regular_file[descriptor] = S_ISREG(status.st_mode);
+    ahead.descriptor = -1; // a descriptor's number may have served another file before
     handle = static_cast<Handle>(descriptor);
     return SUCCESS;
 }
@@ -267,11 +310,10 @@ DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
 
 DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
     // A regular file is read at the position the reads have reached, never at the system's own.
-    const bool seekable = regular_file[handle];
     ssize_t result;
     do {
-        result = seekable ? system_calls.pread(handle, buffer, count, positions[handle])
-                          : system_calls.read(handle, buffer, count);
+        result = regular_file[handle] ? read_regular(handle, buffer, count, positions[handle])
+                                      : system_calls.read(handle, buffer, count);
     } while (result < 0 && errno == EINTR);
     if (result < 0 && errno == EAGAIN) {
         result = 0; // nothing came without waiting: the end of what the device has

@@ -7,6 +7,11 @@
 
 namespace posix {
 
+// Bytes of a regular file read at once beneath the blocks the services ask for: one system
+// call serves this many bytes of blocks, which is what makes the longest lines cheap. A
+// multiple of every record length the services use, so a block never straddles two reads.
+constexpr uint32_t READ_AHEAD = 32768;
+
 // Keeps the program's arguments for command_tail; main calls it first.
 void remember_arguments(int count, char** arguments);
 

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "platform/posix/dos_errors.h"
 #include "platform/posix/name_match.h"
+#include "platform/posix/posix_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,33 @@ TEST_F(Directory, OpensNothingItShouldNot) {
     EXPECT_EQ(contents_of("DIR\\"), "<5>");
     EXPECT_EQ(contents_of(std::string(5000, 'N')), "<3>");
     EXPECT_FALSE(fs::exists("MISSING"));
+}
+
+TEST_F(Directory, BlocksGiveTheFilesBytesAcrossTheReadsAhead) {
+    std::string bytes(3 * posix::READ_AHEAD + 77, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    }
+    file("data", bytes);
+    platform::Handle handle;
+    ASSERT_TRUE(platform::succeeded(
+        platform::open_for_input(reinterpret_cast<const uint8_t*>("DATA"), handle)));
+    for (const uint16_t block : {128, 100, 7}) { // 100 and 7 straddle the reads ahead
+        std::string read_back;
+        uint32_t position = 0;
+        for (;;) {
+            platform::seek(handle, static_cast<uint32_t>(read_back.size()), position);
+            uint8_t buffer[128];
+            uint16_t got = 0;
+            ASSERT_TRUE(platform::succeeded(platform::read(handle, buffer, block, got)));
+            if (got == 0) {
+                break;
+            }
+            read_back.append(reinterpret_cast<char*>(buffer), got);
+        }
+        EXPECT_EQ(read_back, bytes) << "blocks of " << block;
+    }
+    platform::close(handle);
 }
 
 TEST_F(Directory, APipeIsADeviceThatEndsInsteadOfWaiting) {

@@ -149,9 +149,21 @@ std::string numbered_lines(int count) {
     return bytes;
 }
 
-// 31 lines of 8 bytes, then the birth date of an adult: with blocks of 128 bytes, line 17
-// needs the second block and the end of line 32 the third.
+// 31 lines of 8 bytes, then the birth date of an adult.
 const std::string BIRTH_RECORD = numbered_lines(31) + "06/15/85\r\n";
+
+// The same record with lines so long that the platform's reads ahead end inside line 16 and
+// inside line 32: the first read comes with the open, the second during the dropped lines
+// and the third during line 32.
+std::string windowed_record() {
+    const size_t line_length = 2 * posix::READ_AHEAD / 31;
+    std::string record;
+    for (int line = 1; line <= 31; ++line) {
+        std::string text = "LINE" + std::to_string(line);
+        record += text + std::string(line_length - text.size() - 2, 'x') + "\r\n";
+    }
+    return record + "06/15/85\r\n";
+}
 
 struct Outcome {
     int exit_code;
@@ -259,7 +271,7 @@ TEST_F(InProcess, AFileChangedBetweenTheSearchAndTheReadsNeverDecides) {
     const ChangeCase cases[] = {
         {"vanishes before the open", {Call::open, 1, vanish}, 254, "Error 53 at pgm-ctr: 572"},
         {"emptied before the open", {Call::open, 1, empty}, 254, "Error 62 at pgm-ctr: 591"},
-        {"shrinks before the second block",
+        {"shrinks before the second read",
          {Call::pread, 2, shrink},
          254,
          "Error 62 at pgm-ctr: 591"},
@@ -278,7 +290,7 @@ TEST_F(InProcess, AFileChangedBetweenTheSearchAndTheReadsNeverDecides) {
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::ofstream("birth.txt", std::ios::binary) << BIRTH_RECORD;
+        std::ofstream("birth.txt", std::ios::binary) << windowed_record();
         const Outcome outcome = run({c.interference});
         EXPECT_EQ(outcome.exit_code, c.exit_code);
         EXPECT_EQ(outcome.report, c.report);
@@ -326,12 +338,14 @@ TEST_F(InProcess, ASystemCallThatFailsEndsTheRunWithItsDosFailure) {
         {Call::open, 1, ELOOP, "Error 76 at pgm-ctr: 572"},
         {Call::open, 1, EIO, "Error 72 at pgm-ctr: 572"},
         {Call::open, 1, EXDEV, "Error 57 at pgm-ctr: 572"}, // DOS's general failure
-        // A read fault at the first block (read by the open), at line 17 and at line 32.
+        // A read fault at the first read (made by the open), during the dropped lines and
+        // during line 32.
         {Call::pread, 1, EIO, "Error 72 at pgm-ctr: 572"},
         {Call::pread, 2, EIO, "Error 72 at pgm-ctr: 591"},
         {Call::pread, 3, EIO, "Error 72 at pgm-ctr: 619"},
         {Call::fstat, 2, EIO, "Error 72 at pgm-ctr: 572"}, // the device information
     };
+    std::ofstream("birth.txt", std::ios::binary) << windowed_record();
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.report + " from " + std::strerror(c.error));
         const Outcome outcome = run({{c.call, c.on_call, nullptr, c.error}});
