@@ -4,6 +4,7 @@
 #include "services/numbers.h"
 #include "services/pool.h"
 #include "tests/fuzz/fuzz_platform.h"
+#include "tests/reference/host_reals.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,44 +17,6 @@
 #include <string>
 
 namespace {
-
-static_assert(std::numeric_limits<long double>::digits == 64, "the host's long double is 80-bit");
-
-long double host_of(Real value) {
-    long double host = 0;
-    std::memcpy(&host, &value.significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&host) + 8, &value.sign_exponent, 2);
-    return host;
-}
-
-Real real_of(long double host) {
-    Real value;
-    std::memcpy(&value.significand, &host, 8);
-    std::memcpy(&value.sign_exponent, reinterpret_cast<const char*>(&host) + 8, 2);
-    return value;
-}
-
-std::string bits_of(Real value) {
-    char shown[40];
-    std::snprintf(shown, sizeof shown, "%04x:%016llx", value.sign_exponent,
-                  static_cast<unsigned long long>(value.significand));
-    return shown;
-}
-
-// Units in the last place between two reals of one sign, denormals and normals on one scale.
-unsigned __int128 place_of(Real value) {
-    const unsigned __int128 exponent = value.sign_exponent & REAL_EXPONENT;
-    const uint64_t fraction =
-        exponent == 0 ? value.significand : value.significand ^ REAL_INTEGER_BIT;
-    return (exponent << 63) + fraction;
-}
-
-unsigned __int128 units_apart(Real a, Real b) {
-    if (real_is_negative(a) != real_is_negative(b)) {
-        return real_is_zero(a) && real_is_zero(b) ? 0 : ~static_cast<unsigned __int128>(0);
-    }
-    return place_of(a) > place_of(b) ? place_of(a) - place_of(b) : place_of(b) - place_of(a);
-}
 
 // ---------------------------------------------------------------------------------------------
 // The model of value_of: what the number at the start of a text is, as the host reads it.
