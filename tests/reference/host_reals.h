@@ -4,7 +4,9 @@
 
 #include "services/extended_real.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -47,4 +49,42 @@ inline unsigned __int128 units_apart(Real a, Real b) {
         return real_is_zero(a) && real_is_zero(b) ? 0 : ~static_cast<unsigned __int128>(0);
     }
     return place_of(a) > place_of(b) ? place_of(a) - place_of(b) : place_of(b) - place_of(a);
+}
+
+// What number_text must write for `value`: printf's 18 correctly rounded digits, then the 8th
+// digit rounds the 7, and the integer, fixed or exponent form.
+inline std::string expected_number_text(long double value) {
+    if (value == 0) {
+        return " 0";
+    }
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.17Le", std::fabs(value));
+    const std::string digits18 = std::string(1, printed[0]) + std::string(printed + 2, 17);
+    int point = std::atoi(printed + 20) + 1;
+    std::string digits = digits18.substr(0, 7);
+    if (digits18[7] >= '5') {
+        int i = 6;
+        while (i >= 0 && digits[i] == '9') {
+            digits[i--] = '0';
+        }
+        if (i < 0) {
+            digits = "1000000";
+            ++point;
+        } else {
+            ++digits[i];
+        }
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    const int count = static_cast<int>(digits.size());
+    std::string written = std::signbit(value) ? "-" : " ";
+    if (point >= count && point <= 7) {
+        written += digits + std::string(point - count, '0');
+    } else if (point < count && count - point <= 7) {
+        written += point > 0 ? digits.substr(0, point) + "." + digits.substr(point)
+                             : "." + std::string(-point, '0') + digits;
+    } else {
+        written += digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + "E" +
+                   (point >= 1 ? "+" : "-") + std::to_string(std::abs(point - 1));
+    }
+    return written;
 }

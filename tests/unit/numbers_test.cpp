@@ -317,43 +317,6 @@ TEST(NumberText, RefusesInfinitiesAndNotANumberWith6) {
     }
 }
 
-// The reference: printf's 18 correctly rounded digits, then the 8th digit and the forms.
-std::string expected_number_text(long double value) {
-    if (value == 0) {
-        return " 0";
-    }
-    char printed[64];
-    std::snprintf(printed, sizeof printed, "%.17Le", std::fabs(value));
-    const std::string digits18 = std::string(1, printed[0]) + std::string(printed + 2, 17);
-    int point = std::atoi(printed + 20) + 1;
-    std::string digits = digits18.substr(0, 7);
-    if (digits18[7] >= '5') {
-        int i = 6;
-        while (i >= 0 && digits[i] == '9') {
-            digits[i--] = '0';
-        }
-        if (i < 0) {
-            digits = "1000000";
-            ++point;
-        } else {
-            ++digits[i];
-        }
-    }
-    digits.erase(digits.find_last_not_of('0') + 1);
-    const int count = static_cast<int>(digits.size());
-    std::string written = value < 0 ? "-" : " ";
-    if (point >= count && point <= 7) {
-        written += digits + std::string(point - count, '0');
-    } else if (point < count && count - point <= 7) {
-        written += point > 0 ? digits.substr(0, point) + "." + digits.substr(point)
-                             : "." + std::string(-point, '0') + digits;
-    } else {
-        written += digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + "E" +
-                   (point >= 1 ? "+" : "-") + std::to_string(std::abs(point - 1));
-    }
-    return written;
-}
-
 // Any finite bit pattern: a biased exponent over the whole range, denormals included.
 long double random_real(std::mt19937_64& random) {
     Real value;
