@@ -93,8 +93,8 @@ TEST(ErrnoTranslation, GivesTheDosAnswerForTheSameSituation) {
 class Directory : public testing::Test {
   protected:
     void SetUp() override {
-        char scratch[] = "/tmp/agecheck-names-XXXXXX";
-        root = mkdtemp(scratch);
+        std::string scratch = (fs::temp_directory_path() / "agecheck-names-XXXXXX").string();
+        root = mkdtemp(scratch.data());
         previous = fs::current_path();
         fs::current_path(root);
     }

@@ -36,8 +36,8 @@ std::vector<std::string> split(const std::string& line, char separator) {
 // A scratch directory for one run, removed afterwards.
 struct Scratch {
     Scratch() {
-        char name[] = "/tmp/agecheck-run-XXXXXX";
-        path = mkdtemp(name);
+        std::string name = (fs::temp_directory_path() / "agecheck-run-XXXXXX").string();
+        path = mkdtemp(name.data());
     }
     ~Scratch() { fs::remove_all(path); }
     void write(const std::string& name, const std::string& bytes) const {
