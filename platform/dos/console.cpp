@@ -35,10 +35,7 @@ struct Screen {
 Screen screen;
 
 machine::Registers video_call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0) {
-    machine::Registers registers = {};
-    registers.ax = ax;
-    registers.bx = bx;
-    registers.cx = cx;
+    machine::Registers registers = machine::registers_for(ax, bx, cx);
     video_interrupt(registers);
     return registers;
 }

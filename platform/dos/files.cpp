@@ -35,17 +35,10 @@ platform::DosStatus invoke_dos(machine::Registers& registers) {
     return {platform::Outcome::dos_error, machine::low(extended.ax)};
 }
 
-machine::Registers function(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    machine::Registers registers = {};
-    registers.ax = ax;
-    registers.bx = bx;
-    registers.cx = cx;
-    registers.dx = dx;
-    return registers;
-}
+using machine::registers_for;
 
 void use_search_area() {
-    machine::Registers registers = function(0x1A00, 0, 0, machine::offset_of(search_area));
+    machine::Registers registers = registers_for(0x1A00, 0, 0, machine::offset_of(search_area));
     dos_interrupt(registers);
 }
 
@@ -67,15 +60,15 @@ platform::DosStatus search(machine::Registers registers, platform::FoundEntry& e
 namespace platform {
 
 DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry) {
-    return search(function(0x4E00, 0, attribute, machine::offset_of(pattern)), entry);
+    return search(registers_for(0x4E00, 0, attribute, machine::offset_of(pattern)), entry);
 }
 
 DosStatus find_next(FoundEntry& entry) {
-    return search(function(0x4F00), entry);
+    return search(registers_for(0x4F00), entry);
 }
 
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
-    machine::Registers registers = function(0x3D00, 0, 0, machine::offset_of(name));
+    machine::Registers registers = registers_for(0x3D00, 0, 0, machine::offset_of(name));
     const DosStatus status = invoke_dos(registers);
     if (succeeded(status)) {
         handle = registers.ax;
@@ -84,7 +77,7 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
 }
 
 DosStatus device_information(Handle handle, uint16_t& information) {
-    machine::Registers registers = function(0x4400, handle);
+    machine::Registers registers = registers_for(0x4400, handle);
     const DosStatus status = invoke_dos(registers);
     if (succeeded(status)) {
         information = registers.dx;
@@ -93,13 +86,13 @@ DosStatus device_information(Handle handle, uint16_t& information) {
 }
 
 DosStatus set_device_information(Handle handle, uint16_t information) {
-    machine::Registers registers = function(0x4401, handle, 0, information);
+    machine::Registers registers = registers_for(0x4401, handle, 0, information);
     return invoke_dos(registers);
 }
 
 DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
     machine::Registers registers =
-        function(0x4200, handle, uint16_t(offset >> 16), uint16_t(offset));
+        registers_for(0x4200, handle, uint16_t(offset >> 16), uint16_t(offset));
     const DosStatus status = invoke_dos(registers);
     if (succeeded(status)) {
         position = (uint32_t(registers.dx) << 16) | registers.ax;
@@ -108,7 +101,7 @@ DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
 }
 
 DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
-    machine::Registers registers = function(0x3F00, handle, count, machine::offset_of(buffer));
+    machine::Registers registers = registers_for(0x3F00, handle, count, machine::offset_of(buffer));
     const DosStatus status = invoke_dos(registers);
     if (succeeded(status)) {
         got = registers.ax;
@@ -117,12 +110,12 @@ DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
 }
 
 void close(Handle handle) {
-    machine::Registers registers = function(0x3E00, handle);
+    machine::Registers registers = registers_for(0x3E00, handle);
     dos_interrupt(registers);
 }
 
 uint8_t console_input() {
-    machine::Registers registers = function(0x0700);
+    machine::Registers registers = registers_for(0x0700);
     dos_interrupt(registers);
     return machine::low(registers.ax);
 }

@@ -69,6 +69,16 @@ struct Registers {
     uint16_t ax, bx, cx, dx, si, di, es, flags;
 };
 
+// The registers of an interrupt call: the function in AX and its arguments, the rest zero.
+inline Registers registers_for(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    Registers registers = {};
+    registers.ax = ax;
+    registers.bx = bx;
+    registers.cx = cx;
+    registers.dx = dx;
+    return registers;
+}
+
 constexpr uint16_t CARRY_FLAG = 0x0001;
 
 inline bool carry(const Registers& registers) {

@@ -6,20 +6,10 @@
     .arch i386
     .text
 
+    // memcpy is memmove: the one test of direction costs less than a second copy loop.
     .globl memcpy
-memcpy:                         // void* memcpy(void* to, const void* from, size_t count)
-    pushl %esi
-    pushl %edi
-    movl 12(%esp), %edi
-    movl 16(%esp), %esi
-    movl 20(%esp), %ecx
-    movl %edi, %eax
-    addr32 rep movsb
-    popl %edi
-    popl %esi
-    retl
-
     .globl memmove
+memcpy:                         // void* memcpy(void* to, const void* from, size_t count)
 memmove:                        // void* memmove(void* to, const void* from, size_t count)
     pushl %esi
     pushl %edi

@@ -16,11 +16,7 @@ uint8_t empty_fcb[16];
 ExecParameters parameters;
 
 machine::Registers call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    machine::Registers registers = {};
-    registers.ax = ax;
-    registers.bx = bx;
-    registers.cx = cx;
-    registers.dx = dx;
+    machine::Registers registers = machine::registers_for(ax, bx, cx, dx);
     dos_interrupt(registers);
     return registers;
 }

@@ -22,11 +22,7 @@ struct Page {
 };
 
 machine::Registers video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    machine::Registers registers = {};
-    registers.ax = ax;
-    registers.bx = bx;
-    registers.cx = cx;
-    registers.dx = dx;
+    machine::Registers registers = machine::registers_for(ax, bx, cx, dx);
     video_interrupt(registers);
     return registers;
 }

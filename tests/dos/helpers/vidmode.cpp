@@ -5,9 +5,7 @@
 namespace {
 
 void video(uint16_t ax, uint16_t bx = 0) {
-    machine::Registers registers = {};
-    registers.ax = ax;
-    registers.bx = bx;
+    machine::Registers registers = machine::registers_for(ax, bx);
     video_interrupt(registers);
 }
 
