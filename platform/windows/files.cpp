@@ -1,0 +1,331 @@
+// files.cpp - the file calls on Windows, giving the services what DOS would: a search for
+// normal files by DOS's own wildcard rules over a listing of the directory, DOS's device
+// names found as themselves, opens that never create, and block reads. Names are bytes of
+// the OEM code page (start.cpp), matched without regard to case as Windows itself opens them;
+// trailing blanks do not count, as under DOS. KERNEL32 only; freestanding.
+#include "platform/platform.h"
+#include "platform/posix/name_match.h"
+#include "platform/windows/dos_errors.h"
+#include "platform/windows/kernel32.h"
+#include "platform/windows/system_calls.h"
+#include "services/text.h"
+
+namespace {
+
+using platform::DosStatus;
+using platform::Outcome;
+using windows::system_calls;
+
+constexpr DosStatus TOO_MANY_OPEN_FILES = {Outcome::dos_error, 4};
+constexpr DosStatus NO_MORE_FILES = {Outcome::dos_error, 18};
+
+constexpr uint16_t HIDDEN_ATTRIBUTE = 0x02;
+constexpr uint16_t SYSTEM_ATTRIBUTE = 0x04;
+constexpr uint16_t DIRECTORY_ATTRIBUTE = 0x10;
+constexpr uint16_t CHARACTER_DEVICE_BIT = 0x80;
+constexpr uint16_t INPUT_READY_BIT = 0x40;
+constexpr uint8_t BLANK = ' ';
+
+// The services pass at most 255 characters and "*.*"; a listing adds "*" to the directory.
+constexpr size_t NAME_AREA_SIZE = 264;
+
+// DOS's own device names, found in every directory and under any extension.
+constexpr const char* RESERVED_DEVICE_NAMES[] = {
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
+};
+
+struct NameArea {
+    char bytes[NAME_AREA_SIZE];
+    size_t length;
+};
+
+bool is_separator(uint8_t byte) {
+    return byte == '\\' || byte == '/' || byte == ':';
+}
+
+// The name without its trailing blanks, zero-terminated; false when it does not fit.
+bool copy_without_trailing_blanks(const uint8_t* name, NameArea& area) {
+    size_t length = 0;
+    while (name[length] != 0) {
+        ++length;
+    }
+    while (length > 0 && name[length - 1] == BLANK) {
+        --length;
+    }
+    if (length + 2 > sizeof area.bytes) {
+        return false;
+    }
+    __builtin_memcpy(area.bytes, name, length);
+    area.bytes[length] = 0;
+    area.length = length;
+    return true;
+}
+
+// Where the last part of a name starts: after its drive and directories.
+size_t last_part_of(const NameArea& area) {
+    size_t start = area.length;
+    while (start > 0 && !is_separator(static_cast<uint8_t>(area.bytes[start - 1]))) {
+        --start;
+    }
+    return start;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device names.
+
+bool has_wildcard(const char* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (bytes[i] == '*' || bytes[i] == '?') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The length of the device name that the part names before any extension, or 0.
+size_t device_name_length(const char* part, size_t count) {
+    size_t base = 0;
+    while (base < count && part[base] != '.') {
+        ++base;
+    }
+    for (const char* device : RESERVED_DEVICE_NAMES) {
+        size_t same = 0;
+        while (same < base && device[same] != 0 &&
+               upper_case_of(static_cast<uint8_t>(part[same])) == device[same]) {
+            ++same;
+        }
+        if (same == base && device[same] == 0) {
+            return base;
+        }
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The search: every entry of the directory, tried against the pattern in listing order.
+
+struct Search {
+    HANDLE listing = nullptr;
+    uint8_t pattern[NAME_AREA_SIZE];
+    size_t pattern_length;
+    uint16_t attribute;
+};
+Search search;
+
+void end_listing() {
+    if (search.listing != nullptr) {
+        FindClose(search.listing);
+        search.listing = nullptr;
+    }
+}
+
+// Normal files always; hidden and system files and directories only when asked for.
+bool entry_counts(const WIN32_FIND_DATAA& entry) {
+    const DWORD attributes = entry.dwFileAttributes;
+    const bool wanted_kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+                             (search.attribute & DIRECTORY_ATTRIBUTE) != 0;
+    const bool hidden_wanted =
+        (attributes & FILE_ATTRIBUTE_HIDDEN) == 0 || (search.attribute & HIDDEN_ATTRIBUTE) != 0;
+    const bool system_wanted =
+        (attributes & FILE_ATTRIBUTE_SYSTEM) == 0 || (search.attribute & SYSTEM_ATTRIBUTE) != 0;
+    return wanted_kind && hidden_wanted && system_wanted &&
+           posix::dos_name_matches(search.pattern, search.pattern_length, entry.cFileName);
+}
+
+void give_name(const char* name, size_t count, platform::FoundEntry& found) {
+    static_assert(sizeof found.name > MAX_PATH - 5, "a found name always fits whole");
+    __builtin_memcpy(found.name, name, count);
+    found.name[count] = 0;
+}
+
+// From the entry the listing stands on, the first that counts.
+DosStatus first_counting(WIN32_FIND_DATAA& entry, platform::FoundEntry& found) {
+    while (!entry_counts(entry)) {
+        if (!system_calls.FindNextFileA(search.listing, &entry)) {
+            const DWORD error = GetLastError();
+            end_listing();
+            return error == ERROR_NO_MORE_FILES ? NO_MORE_FILES : windows::status_for_error(error);
+        }
+    }
+    size_t count = 0;
+    while (entry.cFileName[count] != 0) {
+        ++count;
+    }
+    give_name(entry.cFileName, count, found);
+    return platform::SUCCESS;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handles: the services count them in 16 bits, Windows gives pointers.
+
+constexpr platform::Handle MOST_OPEN_FILES = 16;
+
+struct OpenHandle {
+    HANDLE handle; // nullptr: free
+    DWORD type;    // what GetFileType said at the open
+};
+OpenHandle open_handles[MOST_OPEN_FILES];
+
+// A device or pipe is ready when a read would not wait; one that would counts as ended. The
+// console waits for a whole line, so it is ready only once input has come.
+bool input_ready(const OpenHandle& file) {
+    DWORD available = 0;
+    if (file.type == FILE_TYPE_PIPE) {
+        return system_calls.PeekNamedPipe(file.handle, nullptr, 0, nullptr, &available, nullptr) &&
+               available > 0;
+    }
+    DWORD mode = 0;
+    if (GetConsoleMode(file.handle, &mode)) {
+        return GetNumberOfConsoleInputEvents(file.handle, &available) && available > 0;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace platform {
+
+DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry) {
+    end_listing();
+    NameArea area;
+    if (!copy_without_trailing_blanks(pattern, area)) {
+        return windows::status_for_error(ERROR_FILENAME_EXCED_RANGE);
+    }
+    const size_t last_part = last_part_of(area);
+    const char* part = area.bytes + last_part;
+    const size_t part_length = area.length - last_part;
+    if (const size_t device = device_name_length(part, part_length);
+        device > 0 && !has_wildcard(part, part_length)) {
+        give_name(part, device, entry);
+        return SUCCESS;
+    }
+    search.pattern_length = part_length;
+    __builtin_memcpy(search.pattern, part, part_length);
+    search.attribute = attribute;
+    area.bytes[last_part] = '*';
+    area.bytes[last_part + 1] = 0;
+    WIN32_FIND_DATAA found;
+    search.listing = system_calls.FindFirstFileA(area.bytes, &found);
+    if (search.listing == INVALID_HANDLE_VALUE) {
+        search.listing = nullptr;
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? NO_MORE_FILES : windows::status_for_error(error);
+    }
+    return first_counting(found, entry);
+}
+
+DosStatus find_next(FoundEntry& entry) {
+    WIN32_FIND_DATAA found;
+    if (search.listing == nullptr) {
+        return NO_MORE_FILES;
+    }
+    if (!system_calls.FindNextFileA(search.listing, &found)) {
+        const DWORD error = GetLastError();
+        end_listing();
+        return error == ERROR_NO_MORE_FILES ? NO_MORE_FILES : windows::status_for_error(error);
+    }
+    return first_counting(found, entry);
+}
+
+// Read access in the sharing that DOS's compatibility mode grants: others may read and
+// write, and an open that excludes readers is a sharing violation.
+DosStatus open_for_input(const uint8_t* name, Handle& handle) {
+    NameArea area;
+    if (!copy_without_trailing_blanks(name, area)) {
+        return windows::status_for_error(ERROR_FILENAME_EXCED_RANGE);
+    }
+    Handle free = 0;
+    while (free < MOST_OPEN_FILES && open_handles[free].handle != nullptr) {
+        ++free;
+    }
+    if (free == MOST_OPEN_FILES) {
+        return TOO_MANY_OPEN_FILES;
+    }
+    const HANDLE opened =
+        system_calls.CreateFileA(area.bytes, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        return windows::last_error_status();
+    }
+    const DWORD type = system_calls.GetFileType(opened);
+    if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
+        const DosStatus status = windows::last_error_status();
+        CloseHandle(opened);
+        return status;
+    }
+    open_handles[free] = OpenHandle{opened, type};
+    handle = free;
+    return SUCCESS;
+}
+
+DosStatus device_information(Handle handle, uint16_t& information) {
+    const OpenHandle& file = open_handles[handle];
+    information = file.type == FILE_TYPE_DISK
+                      ? 0
+                      : CHARACTER_DEVICE_BIT | (input_ready(file) ? INPUT_READY_BIT : 0);
+    return SUCCESS;
+}
+
+DosStatus set_device_information(Handle, uint16_t) {
+    return SUCCESS;
+}
+
+// A device has no position; DOS answers a seek on one with success, and so does this.
+DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
+    const OpenHandle& file = open_handles[handle];
+    if (file.type != FILE_TYPE_DISK) {
+        position = offset;
+        return SUCCESS;
+    }
+    LONG high = 0;
+    SetLastError(NO_ERROR);
+    const DWORD low =
+        system_calls.SetFilePointer(file.handle, static_cast<LONG>(offset), &high, FILE_BEGIN);
+    if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) {
+        return windows::last_error_status();
+    }
+    position = low;
+    return SUCCESS;
+}
+
+// A pipe whose writer has gone is at its end, as a file is; that is no error.
+DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+    DWORD read_count = 0;
+    if (!system_calls.ReadFile(open_handles[handle].handle, buffer, count, &read_count, nullptr)) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
+            return windows::status_for_error(error);
+        }
+        read_count = 0;
+    }
+    got = static_cast<uint16_t>(read_count);
+    return SUCCESS;
+}
+
+void close(Handle handle) {
+    CloseHandle(open_handles[handle].handle);
+    open_handles[handle].handle = nullptr;
+}
+
+// A key from the console without echo, or a byte of standard input without one; the end of
+// either gives a Ctrl-Z, which ends a line as the end of a file does.
+uint8_t console_input() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    DWORD got = 0;
+    if (GetConsoleMode(input, &mode)) {
+        INPUT_RECORD record;
+        while (ReadConsoleInputA(input, &record, 1, &got) && got == 1) {
+            const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+            if (record.EventType == KEY_EVENT && key.bKeyDown && key.uChar.AsciiChar != 0) {
+                return static_cast<uint8_t>(key.uChar.AsciiChar);
+            }
+        }
+        return 26;
+    }
+    uint8_t byte = 0;
+    return ReadFile(input, &byte, 1, &got, nullptr) && got == 1 ? byte : 26;
+}
+
+} // namespace platform

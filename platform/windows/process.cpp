@@ -1,0 +1,129 @@
+// process.cpp - the process on Windows: the command line as a DOS command tail in the OEM code
+// page, Ctrl+C and Ctrl+Break caught for the run, the pool, standard output and error, the
+// local date and the end. KERNEL32 only; freestanding.
+#include "platform/platform.h"
+#include "platform/windows/kernel32.h"
+#include "platform/windows/windows_platform.h"
+#include "services/limits.h"
+
+namespace {
+
+constexpr uint8_t REFUSED_EXIT_CODE = 254;
+constexpr uint8_t LINE_END[] = {13, 10};
+
+// The longest command line Windows passes is 32,767 characters; an OEM code page of two bytes
+// a character doubles that.
+constexpr int MOST_TAIL_BYTES = 65536;
+
+alignas(16) uint8_t pool_memory[limits::POOL_SIZE];
+volatile LONG break_flag;
+
+uint8_t tail_bytes[MOST_TAIL_BYTES];
+int tail_length = -1; // converted on the first ask
+
+// Ctrl+C and Ctrl+Break play their DOS parts: noted, and the run goes on. A closing console
+// or the end of the session are left to Windows.
+BOOL WINAPI note_break(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+        return FALSE;
+    }
+    InterlockedExchange(&break_flag, 1);
+    return TRUE;
+}
+
+void write_handle(DWORD which, const uint8_t* bytes, uint16_t count) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(which), bytes, count, &written, nullptr); // nobody is left to tell
+}
+
+bool is_blank_or_tab(wchar_t character) {
+    return character == L' ' || character == L'\t';
+}
+
+// What follows the program's name, by the rule Windows itself applies to the first word: a
+// name that opens with a quote runs to the next quote, any other to the first blank or tab.
+const wchar_t* after_program_name(const wchar_t* line) {
+    if (*line == L'"') {
+        ++line;
+        while (*line != 0 && *line != L'"') {
+            ++line;
+        }
+        return *line == L'"' ? line + 1 : line;
+    }
+    while (*line != 0 && !is_blank_or_tab(*line)) {
+        ++line;
+    }
+    return line;
+}
+
+// The rest of the line verbatim, trailing blanks included, in the OEM code page; a character
+// the code page lacks becomes "?", which no name can then be opened by.
+void convert_tail() {
+    const wchar_t* rest = after_program_name(GetCommandLineW());
+    int count = 0;
+    while (rest[count] != 0) {
+        ++count;
+    }
+    tail_length = count == 0 ? 0
+                             : WideCharToMultiByte(CP_OEMCP, 0, rest, count,
+                                                   reinterpret_cast<char*>(tail_bytes),
+                                                   MOST_TAIL_BYTES, nullptr, nullptr);
+}
+
+} // namespace
+
+namespace platform {
+
+Refusal start_process() {
+    SetConsoleCtrlHandler(note_break, TRUE);
+    return Refusal::none;
+}
+
+uint8_t* reserve_pool(uint16_t size) {
+    return size <= sizeof pool_memory ? pool_memory : nullptr;
+}
+
+void write_standard_output(const uint8_t* bytes, uint16_t count) {
+    write_handle(STD_OUTPUT_HANDLE, bytes, count);
+}
+
+void write_error_line(const uint8_t* bytes, uint16_t count) {
+    write_handle(STD_ERROR_HANDLE, bytes, count);
+    write_handle(STD_ERROR_HANDLE, LINE_END, sizeof LINE_END);
+}
+
+void exit_process(uint8_t exit_code) {
+    windows::console_close();
+    ExitProcess(exit_code);
+}
+
+void exit_refused() {
+    ExitProcess(REFUSED_EXIT_CODE);
+}
+
+size_t command_tail(uint8_t* tail, size_t capacity) {
+    if (tail_length < 0) {
+        convert_tail();
+    }
+    const size_t length = static_cast<size_t>(tail_length);
+    for (size_t i = 0; i < length && i < capacity; ++i) {
+        tail[i] = tail_bytes[i];
+    }
+    return length;
+}
+
+bool take_break() {
+    return InterlockedExchange(&break_flag, 0) != 0;
+}
+
+void discard_pending_input() {
+    FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE)); // fails harmlessly without one
+}
+
+CalendarDate calendar_date() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, static_cast<uint8_t>(now.wMonth), static_cast<uint8_t>(now.wDay)};
+}
+
+} // namespace platform

@@ -1,0 +1,123 @@
+// fault.cpp - FAULT.EXE, a test program of the Windows suite: AGECHECK.EXE itself, with one
+// call of the platform's table failing. AGECHECK_FAULT names it as "CALL N ERROR": the N-th
+// call of CALL (counted from 1) fails with the Windows error code ERROR; every other call is
+// the system's own. KERNEL32 only; freestanding.
+#include "platform/windows/kernel32.h"
+#include "platform/windows/system_calls.h"
+#include "platform/windows/windows_platform.h"
+
+namespace {
+
+using windows::system_calls;
+
+char setting[64];
+unsigned failing_call;
+DWORD error_code;
+unsigned calls;
+
+// True when this call is the one to fail; the error is then set for GetLastError.
+bool fails() {
+    if (++calls != failing_call) {
+        return false;
+    }
+    SetLastError(error_code);
+    return true;
+}
+
+windows::SystemCalls real;
+
+HANDLE WINAPI failing_CreateFileA(LPCSTR name, DWORD access, DWORD sharing,
+                                  LPSECURITY_ATTRIBUTES security, DWORD creation, DWORD flags,
+                                  HANDLE template_file) {
+    return fails()
+               ? INVALID_HANDLE_VALUE
+               : real.CreateFileA(name, access, sharing, security, creation, flags, template_file);
+}
+
+DWORD WINAPI failing_GetFileType(HANDLE file) {
+    return fails() ? FILE_TYPE_UNKNOWN : real.GetFileType(file);
+}
+
+DWORD WINAPI failing_SetFilePointer(HANDLE file, LONG low, PLONG high, DWORD method) {
+    return fails() ? INVALID_SET_FILE_POINTER : real.SetFilePointer(file, low, high, method);
+}
+
+BOOL WINAPI failing_ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD got,
+                             LPOVERLAPPED overlapped) {
+    return fails() ? FALSE : real.ReadFile(file, buffer, count, got, overlapped);
+}
+
+HANDLE WINAPI failing_FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA found) {
+    return fails() ? INVALID_HANDLE_VALUE : real.FindFirstFileA(pattern, found);
+}
+
+BOOL WINAPI failing_FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA found) {
+    return fails() ? FALSE : real.FindNextFileA(search, found);
+}
+
+struct Replacement {
+    const char* call;
+    void (*install)();
+};
+
+constexpr Replacement REPLACEMENTS[] = {
+    {"CreateFileA", [] { system_calls.CreateFileA = failing_CreateFileA; }},
+    {"GetFileType", [] { system_calls.GetFileType = failing_GetFileType; }},
+    {"SetFilePointer", [] { system_calls.SetFilePointer = failing_SetFilePointer; }},
+    {"ReadFile", [] { system_calls.ReadFile = failing_ReadFile; }},
+    {"FindFirstFileA", [] { system_calls.FindFirstFileA = failing_FindFirstFileA; }},
+    {"FindNextFileA", [] { system_calls.FindNextFileA = failing_FindNextFileA; }},
+};
+
+// The word at `at`, ended by a blank or the end; `at` moves past it and its blank.
+const char* next_word(char*& at) {
+    const char* word = at;
+    while (*at != 0 && *at != ' ') {
+        ++at;
+    }
+    if (*at == ' ') {
+        *at++ = 0;
+    }
+    return word;
+}
+
+unsigned number_of(const char* digits) {
+    unsigned value = 0;
+    while (*digits >= '0' && *digits <= '9') {
+        value = value * 10 + static_cast<unsigned>(*digits++ - '0');
+    }
+    return value;
+}
+
+bool same(const char* a, const char* b) {
+    while (*a != 0 && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+} // namespace
+
+extern "C" [[noreturn]] void fault_start() {
+    const DWORD length = GetEnvironmentVariableA("AGECHECK_FAULT", setting, sizeof setting);
+    if (length == 0 || length >= sizeof setting) {
+        ExitProcess(0xFFFFFFFF);
+    }
+    char* at = setting;
+    const char* call = next_word(at);
+    failing_call = number_of(next_word(at));
+    error_code = number_of(next_word(at));
+    real = system_calls;
+    bool known = false;
+    for (const Replacement& replacement : REPLACEMENTS) {
+        if (same(replacement.call, call)) {
+            replacement.install();
+            known = true;
+        }
+    }
+    if (!known) {
+        ExitProcess(0xFFFFFFFF);
+    }
+    agecheck_start();
+}

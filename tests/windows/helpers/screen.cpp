@@ -1,0 +1,149 @@
+// screen.cpp - SCREEN.EXE, a test program of the Windows suite: fills the console's window
+// with a known pattern, runs one command line (SCREEN_COMMAND) in the same console with its
+// standard output into a file (SCREEN_OUTPUT), and writes what the console then shows to
+// SCREEN_DUMP. Without a console it only runs the command. KERNEL32 only; freestanding.
+#include "platform/windows/kernel32.h"
+
+#include <cstdint>
+
+namespace {
+
+// The pattern the console holds before the run: a letter per cell in yellow on blue, the
+// cursor in a size no console starts with, where no run of the program leaves it.
+constexpr WORD FILL_ATTRIBUTE = 0x1E;
+constexpr DWORD FILL_CURSOR_SIZE = 37;
+constexpr COORD FILL_CURSOR = {19, 9};
+constexpr DWORD MOST_CELLS = 255 * 255;
+constexpr DWORD NOT_STARTED = 0xFFFFFFFF;
+
+// The dump: "WSCR", the exit code, the window's rows and columns, the cursor's row, column
+// (from 0, within the window), size and visibility, then every character, then every
+// attribute, row after row.
+struct DumpHeader {
+    char magic[4];
+    uint32_t exit_code;
+    uint8_t rows, columns, cursor_row, cursor_column;
+    uint32_t cursor_size;
+    uint8_t cursor_visible, unused[3];
+};
+
+wchar_t command[32768];
+wchar_t path[MAX_PATH];
+char characters[MOST_CELLS];
+WORD attributes[MOST_CELLS];
+uint8_t attribute_bytes[MOST_CELLS];
+
+bool variable(const wchar_t* name, wchar_t* value, DWORD size) {
+    const DWORD length = GetEnvironmentVariableW(name, value, size);
+    return length > 0 && length < size;
+}
+
+void fill(HANDLE console, const SMALL_RECT& window) {
+    DWORD done = 0;
+    for (SHORT row = window.Top; row <= window.Bottom; ++row) {
+        for (SHORT column = window.Left; column <= window.Right; ++column) {
+            const char letter =
+                static_cast<char>('A' + (row - window.Top + column - window.Left) % 26);
+            WriteConsoleOutputCharacterA(console, &letter, 1, COORD{column, row}, &done);
+        }
+        FillConsoleOutputAttribute(console, FILL_ATTRIBUTE, window.Right - window.Left + 1,
+                                   COORD{window.Left, row}, &done);
+    }
+    SetConsoleCursorPosition(console, COORD{static_cast<SHORT>(window.Left + FILL_CURSOR.X),
+                                            static_cast<SHORT>(window.Top + FILL_CURSOR.Y)});
+    const CONSOLE_CURSOR_INFO cursor = {FILL_CURSOR_SIZE, TRUE};
+    SetConsoleCursorInfo(console, &cursor);
+}
+
+DWORD run(HANDLE output) {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    if (output != INVALID_HANDLE_VALUE) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
+    PROCESS_INFORMATION process;
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        return NOT_STARTED;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exit_code = NOT_STARTED;
+    GetExitCodeProcess(process.hProcess, &exit_code);
+    return exit_code;
+}
+
+void write_dump(const DumpHeader& header, DWORD cells) {
+    if (!variable(L"SCREEN_DUMP", path, MAX_PATH)) {
+        return;
+    }
+    const HANDLE dump =
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(dump, &header, sizeof header, &written, nullptr);
+    WriteFile(dump, characters, cells, &written, nullptr);
+    WriteFile(dump, attribute_bytes, cells, &written, nullptr);
+    CloseHandle(dump);
+}
+
+// The window as the run left it, read a row at a time.
+DWORD read_back(HANDLE console, DumpHeader& header) {
+    CONSOLE_SCREEN_BUFFER_INFO buffer;
+    CONSOLE_CURSOR_INFO cursor;
+    if (!GetConsoleScreenBufferInfo(console, &buffer) || !GetConsoleCursorInfo(console, &cursor)) {
+        return 0;
+    }
+    const SMALL_RECT& window = buffer.srWindow;
+    header.rows = static_cast<uint8_t>(window.Bottom - window.Top + 1);
+    header.columns = static_cast<uint8_t>(window.Right - window.Left + 1);
+    header.cursor_row = static_cast<uint8_t>(buffer.dwCursorPosition.Y - window.Top);
+    header.cursor_column = static_cast<uint8_t>(buffer.dwCursorPosition.X - window.Left);
+    header.cursor_size = cursor.dwSize;
+    header.cursor_visible = cursor.bVisible ? 1 : 0;
+    DWORD done = 0;
+    for (uint8_t row = 0; row < header.rows; ++row) {
+        const COORD start = {window.Left, static_cast<SHORT>(window.Top + row)};
+        ReadConsoleOutputCharacterA(console, characters + row * header.columns, header.columns,
+                                    start, &done);
+        ReadConsoleOutputAttribute(console, attributes + row * header.columns, header.columns,
+                                   start, &done);
+    }
+    const DWORD cells = DWORD{header.rows} * header.columns;
+    for (DWORD i = 0; i < cells; ++i) {
+        attribute_bytes[i] = static_cast<uint8_t>(attributes[i]);
+    }
+    return cells;
+}
+
+} // namespace
+
+extern "C" [[noreturn]] void helper_start() {
+    DumpHeader header = {{'W', 'S', 'C', 'R'}, NOT_STARTED, 0, 0, 0, 0, 0, 0, {}};
+    if (!variable(L"SCREEN_COMMAND", command, sizeof command / sizeof command[0])) {
+        ExitProcess(NOT_STARTED);
+    }
+    const HANDLE console =
+        CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO buffer;
+    const bool has_console =
+        console != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(console, &buffer);
+    if (has_console) {
+        fill(console, buffer.srWindow);
+    }
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE output = INVALID_HANDLE_VALUE;
+    if (variable(L"SCREEN_OUTPUT", path, MAX_PATH)) {
+        output = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    header.exit_code = run(output);
+    if (output != INVALID_HANDLE_VALUE) {
+        CloseHandle(output);
+    }
+    const DWORD cells = has_console ? read_back(console, header) : 0;
+    write_dump(header, cells);
+    ExitProcess(0);
+}
