@@ -40,14 +40,14 @@ bool variable(const wchar_t* name, wchar_t* value, DWORD size) {
 
 void fill(HANDLE console, const SMALL_RECT& window) {
     DWORD done = 0;
+    const SHORT columns = static_cast<SHORT>(window.Right - window.Left + 1);
     for (SHORT row = window.Top; row <= window.Bottom; ++row) {
-        for (SHORT column = window.Left; column <= window.Right; ++column) {
-            const char letter =
-                static_cast<char>('A' + (row - window.Top + column - window.Left) % 26);
-            WriteConsoleOutputCharacterA(console, &letter, 1, COORD{column, row}, &done);
+        for (SHORT column = 0; column < columns; ++column) {
+            characters[column] = static_cast<char>('A' + (row - window.Top + column) % 26);
         }
-        FillConsoleOutputAttribute(console, FILL_ATTRIBUTE, window.Right - window.Left + 1,
-                                   COORD{window.Left, row}, &done);
+        WriteConsoleOutputCharacterA(console, characters, columns, COORD{window.Left, row}, &done);
+        FillConsoleOutputAttribute(console, FILL_ATTRIBUTE, columns, COORD{window.Left, row},
+                                   &done);
     }
     SetConsoleCursorPosition(console, COORD{static_cast<SHORT>(window.Left + FILL_CURSOR.X),
                                             static_cast<SHORT>(window.Top + FILL_CURSOR.Y)});
