@@ -1,6 +1,8 @@
-:: ADULT.BAT - asks AGECHECK whether the member of a record file is 18 or over.
-:: Assumes AGECHECK.COM on the PATH or beside this file. Usage: ADULT RECORD
 ECHO OFF
+:: ADULT.BAT - asks AGECHECK whether the member of a record file is 18 or over, on DOS
+:: (AGECHECK.COM) and Windows (AGECHECK.EXE) alike, on the PATH or in the current directory.
+:: Usage: ADULT RECORD. ECHO OFF comes first and without "@", which DOS knows only from 3.3
+:: on: Windows shows even comment lines while echo is on.
 IF "%1"=="" GOTO USAGE
 AGECHECK %1
 REM IF ERRORLEVEL n holds for n and every higher code, so the highest comes
@@ -14,6 +16,8 @@ GOTO END
 ECHO %1: under 18
 GOTO END
 :UNKNOWN
+REM A failure report ends without a line end; the message starts a line of its own.
+ECHO.
 ECHO %1: no decision
 GOTO END
 :USAGE
