@@ -56,8 +56,9 @@ const wchar_t* after_program_name(const wchar_t* line) {
     return line;
 }
 
-// The rest of the line verbatim, trailing blanks included, in the OEM code page; a character
-// the code page lacks becomes "?", which no name can then be opened by.
+// The rest of the line verbatim, trailing blanks included, in the OEM code page. A character
+// the code page lacks becomes "?", which no name can be opened by, never a look-alike (an "s"
+// for an s with circumflex) that could name another file.
 void convert_tail() {
     const wchar_t* rest = after_program_name(GetCommandLineW());
     int count = 0;
@@ -65,7 +66,7 @@ void convert_tail() {
         ++count;
     }
     tail_length = count == 0 ? 0
-                             : WideCharToMultiByte(CP_OEMCP, 0, rest, count,
+                             : WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, rest, count,
                                                    reinterpret_cast<char*>(tail_bytes),
                                                    MOST_TAIL_BYTES, nullptr, nullptr);
 }
