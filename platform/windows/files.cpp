@@ -168,7 +168,8 @@ struct OpenHandle {
 OpenHandle open_handles[MOST_OPEN_FILES];
 
 // A device or pipe is ready when a read would not wait; one that would counts as ended. The
-// console waits for a whole line, so it is ready only once input has come.
+// console waits for a whole line, so it is ready only once input has come; a serial port
+// once a byte has; any other device (NUL) answers at once.
 bool input_ready(const OpenHandle& file) {
     DWORD available = 0;
     if (file.type == FILE_TYPE_PIPE) {
@@ -178,6 +179,11 @@ bool input_ready(const OpenHandle& file) {
     DWORD mode = 0;
     if (GetConsoleMode(file.handle, &mode)) {
         return GetNumberOfConsoleInputEvents(file.handle, &available) && available > 0;
+    }
+    DWORD errors = 0;
+    COMSTAT port;
+    if (ClearCommError(file.handle, &errors, &port)) {
+        return port.cbInQue > 0;
     }
     return true;
 }
