@@ -6,6 +6,7 @@ if(NOT CMAKE_BUILD_TYPE)
 endif()
 find_program(WINDOWS_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 
+# -fdata-sections stays off: with it, zero-filled data goes into .data and so into the file.
 set(WINDOWS_CXX_OPTIONS
     -Os -std=c++20 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -ffunction-sections -Wall -Wextra -Werror)
@@ -14,7 +15,6 @@ set(CMAKE_CXX_FLAGS_RELEASE "")
 set(CMAKE_CXX_FLAGS_DEBUG "")
 add_compile_options(${WINDOWS_CXX_OPTIONS})
 include_directories(${CMAKE_CURRENT_SOURCE_DIR})
-# -fdata-sections stays off: it puts zero-filled data into .data, into the file.
 # Only KERNEL32, and from libgcc what the compiler itself calls (the stack probe of large
 # frames); the C run-time and its start-up stay out.
 set(CMAKE_CXX_STANDARD_LIBRARIES "-lkernel32 -lgcc")

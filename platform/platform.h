@@ -1,6 +1,7 @@
 // platform.h - the one seam between agecheck and the operating system.
 // Every fact the services need from the machine crosses here; the build links exactly one
-// implementation (platform/posix or platform/dos). Freestanding: fixed-width types only.
+// implementation (platform/posix, platform/dos or platform/windows). Freestanding:
+// fixed-width types only.
 //
 // Error rule: an operation that can fail returns a DosStatus. The implementation translates
 // its own system's error right where the call fails, into the DOS error code that DOS would
