@@ -6,7 +6,7 @@
 
 #include "age_check/day_number.h"
 #include "age_check/failure_locations.h"
-#include "age_check/run_sequence.h"
+#include "platform/exit_codes.h"
 #include "platform/platform.h"
 #include "services/failure.h"
 #include "services/numbers.h"

@@ -6,6 +6,7 @@
 // place, so that a line as long as the longest text can be cleaned in a pool that holds one.
 #pragma once
 
+#include "platform/code_page_437.h"
 #include "services/pool.h"
 
 #include <cstddef>
@@ -45,11 +46,9 @@ Text command_tail();
 Text trim_left_any(Text text, const Text& set);
 Text trim_right_any(Text text, const Text& set);
 
-// `text` with a to z and seven accented letters of code page 437 in capitals.
+// `text` with every byte in its capital, as upper_case_of maps it: a to z and seven accented
+// letters of code page 437.
 Text to_upper(Text text);
-
-// The capital of one byte, as to_upper maps it.
-uint8_t upper_case_of(uint8_t byte);
 
 // A one-byte text holding `code`; failure 5 when code is outside 0 to 255.
 Text char_text(int16_t code);

@@ -17,7 +17,7 @@ uint8_t search_area[SEARCH_AREA_SIZE];
 
 // One DOS function: a critical error recorded during it decides, whatever DOS answered;
 // otherwise a failure is what function 59h says (DOS 3 on) or what the function returned.
-platform::DosStatus invoke_dos(machine::Registers& registers) {
+platform::DosStatus call_dos(machine::Registers& registers) {
     critical_error_recorded = 0;
     dos_interrupt(registers);
     if (critical_error_recorded) {
@@ -44,7 +44,7 @@ void use_search_area() {
 
 platform::DosStatus search(machine::Registers registers, platform::FoundEntry& entry) {
     use_search_area();
-    const platform::DosStatus status = invoke_dos(registers);
+    const platform::DosStatus status = call_dos(registers);
     if (platform::succeeded(status)) {
         uint16_t i = 0;
         for (; i < FOUND_NAME_SIZE && search_area[FOUND_NAME + i] != 0; ++i) {
@@ -69,7 +69,7 @@ DosStatus find_next(FoundEntry& entry) {
 
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     machine::Registers registers = registers_for(0x3D00, 0, 0, machine::offset_of(name));
-    const DosStatus status = invoke_dos(registers);
+    const DosStatus status = call_dos(registers);
     if (succeeded(status)) {
         handle = registers.ax;
     }
@@ -78,7 +78,7 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
 
 DosStatus device_information(Handle handle, uint16_t& information) {
     machine::Registers registers = registers_for(0x4400, handle);
-    const DosStatus status = invoke_dos(registers);
+    const DosStatus status = call_dos(registers);
     if (succeeded(status)) {
         information = registers.dx;
     }
@@ -87,13 +87,13 @@ DosStatus device_information(Handle handle, uint16_t& information) {
 
 DosStatus set_device_information(Handle handle, uint16_t information) {
     machine::Registers registers = registers_for(0x4401, handle, 0, information);
-    return invoke_dos(registers);
+    return call_dos(registers);
 }
 
 DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
     machine::Registers registers =
         registers_for(0x4200, handle, uint16_t(offset >> 16), uint16_t(offset));
-    const DosStatus status = invoke_dos(registers);
+    const DosStatus status = call_dos(registers);
     if (succeeded(status)) {
         position = (uint32_t(registers.dx) << 16) | registers.ax;
     }
@@ -102,7 +102,7 @@ DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
 
 DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
     machine::Registers registers = registers_for(0x3F00, handle, count, machine::offset_of(buffer));
-    const DosStatus status = invoke_dos(registers);
+    const DosStatus status = call_dos(registers);
     if (succeeded(status)) {
         got = registers.ax;
     }

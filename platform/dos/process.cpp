@@ -1,12 +1,11 @@
-// process.cpp - the process side of the DOS platform: handlers on the interrupt vectors, the
-// pool, standard output, the command tail, Ctrl+Break, the keyboard buffer, the date and the
+// process.cpp - the process side of the DOS platform: handlers on the interrupt vectors,
+// standard output, the command tail, Ctrl+Break, the keyboard buffer, the date and the
 // end of the process. The refusal checks already ran in start.S, on an 8086-safe path.
 // INT 21h, BIOS and hardware only; freestanding; runs in real mode.
 #include "platform/dos/dos_platform.h"
 #include "platform/dos/machine.h"
+#include "platform/exit_codes.h"
 #include "platform/platform.h"
-#include "services/failure.h"
-#include "services/limits.h"
 
 extern "C" {
 void division_fault_handler();
@@ -35,13 +34,10 @@ constexpr uint8_t HOOK_COUNT = sizeof HOOKS / sizeof HOOKS[0];
 uint32_t saved_vectors[HOOK_COUNT];
 bool hooks_installed;
 
-uint8_t pool_memory[limits::POOL_SIZE];
-
 constexpr uint16_t COMMAND_TAIL_LENGTH = 0x80; // in the PSP; the characters follow it
 constexpr uint16_t STANDARD_OUTPUT = 1;
 constexpr uint16_t STANDARD_ERROR = 2;
 constexpr uint8_t LINE_END[] = {13, 10};
-constexpr uint8_t REFUSED_EXIT_CODE = 254;
 constexpr uint16_t ZERO_FLAG = 0x0040;
 
 uint32_t vector_of(uint8_t vector) {
@@ -112,10 +108,10 @@ uint16_t keyboard_call(uint8_t plain_function, uint16_t& flags) {
 
 } // namespace
 
-// Called by the fault handlers of handlers.S with 0 for a division fault, 1 for overflow;
-// the run's own steps never fault.
+// Called by the fault handlers of handlers.S with 0 for a division fault, 1 for overflow.
 extern "C" [[noreturn]] void arithmetic_fault(uint32_t which) {
-    raise_failure(which == 0 ? failure::DIVISION_BY_ZERO : failure::OVERFLOW);
+    agecheck_arithmetic_fault(which == 0 ? platform::ArithmeticFault::division
+                                         : platform::ArithmeticFault::overflow);
 }
 
 namespace platform {
@@ -124,10 +120,6 @@ Refusal start_process() {
     dos::find_machine_facts();
     install_hooks();
     return Refusal::none;
-}
-
-uint8_t* reserve_pool(uint16_t size) {
-    return size <= sizeof pool_memory ? pool_memory : nullptr;
 }
 
 void write_standard_output(const uint8_t* bytes, uint16_t count) {
@@ -146,7 +138,7 @@ void exit_process(uint8_t exit_code) {
 
 // start.S refuses a DOS 1 before any compiled code runs, so every refusal here has 4Ch.
 void exit_refused() {
-    terminate(REFUSED_EXIT_CODE);
+    terminate(NO_DECISION_RESULT);
 }
 
 size_t command_tail(uint8_t* tail, size_t capacity) {

@@ -3,7 +3,7 @@
 // find the files they name. POSIX only.
 #include "platform/posix/name_match.h"
 
-#include "services/text.h"
+#include "platform/code_page_437.h"
 
 namespace {
 

@@ -2,15 +2,14 @@
 // test replaces one. POSIX only.
 #include "platform/posix/system_calls.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace posix {
 
 SystemCalls system_calls = {
-    ::open, ::close,   ::fstat,   ::pread,    ::read,      ::write,
-    ::poll, ::opendir, ::readdir, ::closedir, std::malloc, ::_exit,
+    ::open, ::close,   ::fstat,   ::pread,    ::read,  ::write,
+    ::poll, ::opendir, ::readdir, ::closedir, ::_exit,
 };
 
 } // namespace posix

@@ -22,7 +22,6 @@ struct SystemCalls {
     DIR* (*opendir)(const char* path);
     struct dirent* (*readdir)(DIR* directory);
     int (*closedir)(DIR* directory);
-    void* (*malloc)(size_t size);
     void (*exit)(int status); // never returns
 };
 

@@ -4,7 +4,6 @@
 #include "platform/platform.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/system_calls.h"
-#include "services/limits.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +52,6 @@ struct World {
     std::vector<int> pipe_writers; // kept open to the end of the test
 };
 World world;
-alignas(8) uint8_t pool_memory[limits::POOL_SIZE];
 
 // False, with errno set, when the call is to fail.
 bool interfere(Call call) {
@@ -136,7 +134,6 @@ const posix::SystemCalls REPLACED = {
         --world.open_directories;
         return world.real.closedir(directory);
     },
-    [](size_t size) -> void* { return size <= sizeof pool_memory ? pool_memory : nullptr; },
     [](int status) { throw ProcessEnded{status}; },
 }
 ;
@@ -399,14 +396,6 @@ TEST_F(InProcess, ADirectoryThatCannotBeReadHidesTheFile) {
         EXPECT_EQ(outcome.exit_code, 254);
         EXPECT_EQ(outcome.report, report);
     }
-}
-
-TEST_F(InProcess, WithoutMemoryForThePoolTheStartIsRefused) {
-    posix::system_calls.malloc = [](size_t) -> void* { return nullptr; };
-    const Outcome outcome = run({});
-    EXPECT_EQ(outcome.exit_code, 254);
-    EXPECT_EQ(outcome.standard_output, "Program too big");
-    EXPECT_EQ(outcome.report, "");
 }
 
 } // namespace

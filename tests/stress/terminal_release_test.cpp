@@ -1,6 +1,6 @@
 // terminal_release_test.cpp - the terminal is given back on every path that ends the process:
-// cursor visible and attributes reset after a decision, a report or a termination signal, and
-// untouched by a refused start, which never took it. Read through the pseudo-terminal harness.
+// cursor visible and attributes reset after a decision, a report or a termination signal.
+// Read through the pseudo-terminal harness.
 #include "stress/runs.h"
 
 #include <cctype>
@@ -66,21 +66,6 @@ TEST(TerminalGivenBack, AfterEveryEndOfARun) {
         expect_run(result, c.exit_code, c.report);
         expect_terminal_given_back(result);
     }
-}
-
-// A refused start ends before the terminal is opened: nothing is sent to it at all.
-TEST(TerminalGivenBack, ARefusedStartNeverTouchesIt) {
-    Scratch scratch;
-    scratch.write("adult.txt", birth_record(ADULT));
-    harness::RunOptions options = options_for({"adult.txt"}, scratch.path);
-    options.env.push_back(std::string("LD_PRELOAD=") + NO_POOL_MEMORY);
-    const harness::RunResult result = harness::run(options);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.exit_code, 254);
-    EXPECT_EQ(result.stdout_bytes, "Program too big");
-    EXPECT_EQ(result.terminal_bytes, "");
-    EXPECT_TRUE(result.screen.cursor_visible);
-    EXPECT_EQ(result.screen.row_text(1), "left over");
 }
 
 // The keyboard device is read a key at a time, so a run on "KYBD:" waits at its first line

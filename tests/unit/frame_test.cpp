@@ -122,10 +122,6 @@ TEST(Start, RefusesWithItsMessageOnStandardOutputAndNoScreenWork) {
         EXPECT_EQ(fake::machine().standard_output, message);
         EXPECT_TRUE(fake::machine().screen.empty());
     }
-    fake::reset();
-    fake::machine().pool_available = false;
-    EXPECT_EQ(fake::run_program(), 254);
-    EXPECT_EQ(fake::machine().standard_output, "Program too big");
 }
 
 TEST(Start, ABreakCaughtBeforeTheRunEndsItBeforeTheScreenIsCleared) {
