@@ -112,7 +112,8 @@ bool console_open(ScreenSize& size) {
         return false;
     }
     struct winsize window = {};
-    ioctl(terminal, TIOCGWINSZ, &window);
+    // A size that cannot be read stays 0 by 0, which gives the sizes of a DOS screen.
+    posix::system_calls.ioctl(terminal, TIOCGWINSZ, &window);
     size =
         ScreenSize{cells_in(window.ws_row, DEFAULT_ROWS), cells_in(window.ws_col, DEFAULT_COLUMNS)};
     send("\x1b[?25l");
@@ -141,7 +142,7 @@ void console_show_cursor() {
 
 void discard_pending_input() {
     if (terminal >= 0) {
-        tcflush(terminal, TCIFLUSH);
+        posix::system_calls.tcflush(terminal, TCIFLUSH);
     }
 }
 

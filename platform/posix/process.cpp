@@ -36,7 +36,9 @@ void handle(int signal_number, void (*handler)(int)) {
     action.sa_handler = handler;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
+    // One that cannot be put in place leaves the signal as it was: the run goes on, and
+    // answers as it would have.
+    posix::system_calls.sigaction(signal_number, &action, nullptr);
 }
 
 void write_all(int descriptor, const uint8_t* bytes, size_t count) {
@@ -124,13 +126,14 @@ bool take_break() {
 }
 
 CalendarDate calendar_date() {
-    const time_t now = time(nullptr);
+    const time_t now = posix::system_calls.time(nullptr);
     struct tm local = {};
-    localtime_r(&now, &local);
-    // A year that does not fit is given as 0, which no date rule accepts, rather than cut
-    // down into a plausible one.
+    const bool read =
+        now != static_cast<time_t>(-1) && posix::system_calls.localtime_r(&now, &local) != nullptr;
+    // A clock that cannot be read, or a year that does not fit, gives year 0, which no date
+    // rule accepts, rather than a plausible date.
     const long year = static_cast<long>(local.tm_year) + 1900;
-    return CalendarDate{static_cast<uint16_t>(year >= 0 && year <= 0xFFFF ? year : 0),
+    return CalendarDate{static_cast<uint16_t>(read && year >= 0 && year <= 0xFFFF ? year : 0),
                         static_cast<uint8_t>(local.tm_mon + 1),
                         static_cast<uint8_t>(local.tm_mday)};
 }

@@ -3,13 +3,15 @@
 #include "platform/posix/system_calls.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace posix {
 
 SystemCalls system_calls = {
-    ::open, ::close,   ::fstat,   ::pread,    ::read,  ::write,
-    ::poll, ::opendir, ::readdir, ::closedir, ::_exit,
+    ::open,    ::close,    ::fstat, ::pread,   ::read,      ::write, ::poll,        ::opendir,
+    ::readdir, ::closedir, ::ioctl, ::tcflush, ::sigaction, ::time,  ::localtime_r, ::_exit,
 };
 
 } // namespace posix

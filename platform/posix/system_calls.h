@@ -1,13 +1,16 @@
-// system_calls.h - every call of the POSIX platform that can fail, and the end of the process,
-// made through one table, so that tests can fail any of them, change the world between two of
-// them, or end a run without ending the test. The defaults are the system's own. POSIX only.
+// system_calls.h - every call that the POSIX platform makes to the system, the clock and the
+// end of the process included, made through one table, so that tests can fail any of them,
+// change the world between two of them, or end a run without ending the test. The defaults
+// are the system's own. POSIX only.
 #pragma once
 
 #include <cstddef>
 #include <dirent.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 
 namespace posix {
 
@@ -22,6 +25,11 @@ struct SystemCalls {
     DIR* (*opendir)(const char* path);
     struct dirent* (*readdir)(DIR* directory);
     int (*closedir)(DIR* directory);
+    int (*ioctl)(int descriptor, unsigned long request, ...);
+    int (*tcflush)(int descriptor, int queue);
+    int (*sigaction)(int signal_number, const struct sigaction* action, struct sigaction* previous);
+    time_t (*time)(time_t* now);
+    struct tm* (*localtime_r)(const time_t* now, struct tm* local);
     void (*exit)(int status); // never returns
 };
 

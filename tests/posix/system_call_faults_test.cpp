@@ -16,7 +16,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,7 +31,7 @@ struct ProcessEnded {
 };
 
 // The calls a case can interfere with, counted from 1 in each run.
-enum class Call { open, fstat, pread, read, poll, opendir, readdir };
+enum class Call { open, fstat, pread, read, poll, opendir, readdir, sigaction, time, localtime_r };
 
 // Before the `on_call`-th call of `call` (every one from then on when `onwards`), `change`
 // alters the world; then the call fails with `error`, or is made as usual when it is 0.
@@ -133,6 +135,18 @@ const posix::SystemCalls REPLACED = {
     [](DIR* directory) {
         --world.open_directories;
         return world.real.closedir(directory);
+    },
+    ::ioctl, // only for a terminal, which these runs never have
+    ::tcflush,
+    [](int signal_number, const struct sigaction* action, struct sigaction* previous) {
+        return interfere(Call::sigaction) ? world.real.sigaction(signal_number, action, previous)
+                                          : -1;
+    },
+    [](time_t* now) { return interfere(Call::time) ? world.real.time(now) : time_t(-1); },
+    [](const time_t* now, struct tm* local) -> struct tm* {
+        // A failed call may leave a plausible date behind: only its answer counts.
+        struct tm* given = world.real.localtime_r(now, local);
+        return interfere(Call::localtime_r) ? given : nullptr;
     },
     [](int status) { throw ProcessEnded{status}; },
 }
@@ -379,6 +393,23 @@ TEST_F(InProcess, ADeviceReadErrorEndsTheRunWithTheReadFault) {
         EXPECT_EQ(outcome.exit_code, 254);
         EXPECT_EQ(outcome.report, "Error 72 at pgm-ctr: 591");
         fs::remove("birth.txt");
+    }
+}
+
+// Neither ends the run with a report. A clock that cannot be read gives a date that no rule
+// accepts, so an adult's record is answered 1, never 0; a signal handler that cannot be put in
+// place leaves the run to answer as it would have.
+TEST_F(InProcess, AFailedClockNeverDecidesAndAFailedHandlerChangesNothing) {
+    const ChangeCase cases[] = {
+        {"time fails", {Call::time, 1, nullptr, EFAULT}, 1, ""},
+        {"localtime_r fails", {Call::localtime_r, 1, nullptr, EOVERFLOW}, 1, ""},
+        {"every sigaction fails", {Call::sigaction, 1, nullptr, EINVAL, true}, 0, ""},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = run({c.interference});
+        EXPECT_EQ(outcome.exit_code, c.exit_code);
+        EXPECT_EQ(outcome.report, c.report);
     }
 }
 
