@@ -199,7 +199,7 @@ bool entry_counts(int directory, const char* name) {
         return false;
     }
     struct stat status;
-    if (fstatat(directory, name, &status, 0) != 0) {
+    if (system_calls.fstatat(directory, name, &status, 0) != 0) {
         return false; // a dangling link names nothing
     }
     if (S_ISDIR(status.st_mode)) {
@@ -220,7 +220,7 @@ DosStatus next_match(platform::FoundEntry& found) {
         if ((search.last_found[0] != '\0' && std::strcmp(name, search.last_found) <= 0) ||
             (best[0] != '\0' && std::strcmp(name, best) >= 0) ||
             !posix::dos_name_matches(search.pattern, search.pattern_length, name) ||
-            !entry_counts(dirfd(directory), name)) {
+            !entry_counts(system_calls.dirfd(directory), name)) {
             continue;
         }
         std::strcpy(best, name);

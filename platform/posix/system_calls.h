@@ -18,12 +18,14 @@ struct SystemCalls {
     int (*open)(const char* path, int flags, ...);
     int (*close)(int descriptor);
     int (*fstat)(int descriptor, struct stat* status);
+    int (*fstatat)(int directory, const char* path, struct stat* status, int flags);
     ssize_t (*pread)(int descriptor, void* buffer, size_t count, off_t offset);
     ssize_t (*read)(int descriptor, void* buffer, size_t count);
     ssize_t (*write)(int descriptor, const void* bytes, size_t count);
     int (*poll)(struct pollfd* descriptors, nfds_t count, int timeout);
     DIR* (*opendir)(const char* path);
     struct dirent* (*readdir)(DIR* directory);
+    int (*dirfd)(DIR* directory);
     int (*closedir)(DIR* directory);
     int (*ioctl)(int descriptor, unsigned long request, ...);
     int (*tcflush)(int descriptor, int queue);

@@ -31,7 +31,19 @@ struct ProcessEnded {
 };
 
 // The calls a case can interfere with, counted from 1 in each run.
-enum class Call { open, fstat, pread, read, poll, opendir, readdir, sigaction, time, localtime_r };
+enum class Call {
+    open,
+    fstat,
+    fstatat,
+    pread,
+    read,
+    poll,
+    opendir,
+    readdir,
+    sigaction,
+    time,
+    localtime_r
+};
 
 // Before the `on_call`-th call of `call` (every one from then on when `onwards`), `change`
 // alters the world; then the call fails with `error`, or is made as usual when it is 0.
@@ -100,6 +112,9 @@ const posix::SystemCalls REPLACED = {
     [](int descriptor, struct stat* status) {
         return interfere(Call::fstat) ? world.real.fstat(descriptor, status) : -1;
     },
+    [](int directory, const char* path, struct stat* status, int flags) {
+        return interfere(Call::fstatat) ? world.real.fstatat(directory, path, status, flags) : -1;
+    },
     [](int descriptor, void* buffer, size_t count, off_t offset) -> ssize_t {
         return interfere(Call::pread) ? world.real.pread(descriptor, buffer, count, offset) : -1;
     },
@@ -132,6 +147,7 @@ const posix::SystemCalls REPLACED = {
                                                      : nullptr;
 } // namespace
 ,
+    [](DIR* directory) { return world.real.dirfd(directory); },
     [](DIR* directory) {
         --world.open_directories;
         return world.real.closedir(directory);
@@ -413,12 +429,14 @@ TEST_F(InProcess, AFailedClockNeverDecidesAndAFailedHandlerChangesNothing) {
     }
 }
 
-// A search that cannot read its directory has found nothing: no report. The open looks the
-// name up again; without its directory it takes the name as typed, which is not there.
+// A search that cannot read its directory, or look at the entry that matched, has found
+// nothing: no report. The open looks the name up again; without its directory it takes the
+// name as typed, which is not there.
 TEST_F(InProcess, ADirectoryThatCannotBeReadHidesTheFile) {
     const std::pair<Interference, std::string> cases[] = {
         {{Call::opendir, 1, nullptr, EMFILE}, ""},
         {{Call::readdir, 1, nullptr, EIO}, ""},
+        {{Call::fstatat, 1, nullptr, EACCES}, ""},
         {{Call::opendir, 2, nullptr, EIO}, "Error 53 at pgm-ctr: 572"},
     };
     for (const auto& [interference, report] : cases) {
