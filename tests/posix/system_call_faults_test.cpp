@@ -142,11 +142,9 @@ const posix::SystemCalls REPLACED = {
         world.open_directories += directory != nullptr ? 1 : 0;
         return directory;
     },
-    [](DIR* directory) -> struct dirent* {return interfere(Call::readdir)
-                                                     ? world.real.readdir(directory)
-                                                     : nullptr;
-} // namespace
-,
+    [](DIR* directory) -> dirent* {
+        return interfere(Call::readdir) ? world.real.readdir(directory) : nullptr;
+    },
     [](DIR* directory) { return world.real.dirfd(directory); },
     [](DIR* directory) {
         --world.open_directories;
@@ -159,14 +157,13 @@ const posix::SystemCalls REPLACED = {
                                           : -1;
     },
     [](time_t* now) { return interfere(Call::time) ? world.real.time(now) : time_t(-1); },
-    [](const time_t* now, struct tm* local) -> struct tm* {
+    [](const time_t* now, tm* local) -> tm* {
         // A failed call may leave a plausible date behind: only its answer counts.
-        struct tm* given = world.real.localtime_r(now, local);
+        tm* given = world.real.localtime_r(now, local);
         return interfere(Call::localtime_r) ? given : nullptr;
     },
     [](int status) { throw ProcessEnded{status}; },
-}
-;
+};
 
 std::string numbered_lines(int count) {
     std::string bytes;
