@@ -91,7 +91,8 @@ harness::RunResult run_at(const std::string& date, std::vector<std::string> argu
     return harness::run(options);
 }
 
-// DOS's light grey on black; the prefill leaves a blue pen that the run must not paint with.
+// The terminal's own colours stand for DOS's light grey on black; the prefill leaves a blue
+// pen, which the run must not paint with.
 bool in_the_terminals_own_colours(const harness::Cell& cell) {
     return cell.fg == -1 && cell.bg == -1 && !cell.bold && !cell.reverse;
 }
