@@ -16,7 +16,7 @@ set(DOS_CXX_OPTIONS
     -m16 -march=i386 -mno-80387 -Os -std=c++20 -ffreestanding -fno-exceptions -fno-rtti
     -fno-pie -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
     -mpreferred-stack-boundary=2 -ffunction-sections -fdata-sections -D_GLIBCXX_OS_DEFINES
-    -Wall -Wextra -Werror)
+    ${WARNING_OPTIONS})
 set(CMAKE_CXX_FLAGS_MINSIZEREL "")
 set(CMAKE_CXX_FLAGS_RELEASE "")
 set(CMAKE_CXX_FLAGS_DEBUG "")
@@ -45,12 +45,11 @@ function(dos_program name)
     VERBATIM)
 endfunction()
 
-file(GLOB CORE_SOURCES CONFIGURE_DEPENDS age_check/*.cpp services/*.cpp)
 file(GLOB DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/dos/*.cpp platform/dos/*.S)
 list(REMOVE_ITEM DOS_PLATFORM_SOURCES ${DOS_RUNTIME_SOURCES})
 list(TRANSFORM DOS_RUNTIME_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 list(REMOVE_ITEM DOS_PLATFORM_SOURCES ${DOS_RUNTIME_SOURCES})
-dos_program(AGECHECK ${CORE_SOURCES} ${DOS_PLATFORM_SOURCES})
+dos_program(AGECHECK ${AGECHECK_CORE_SOURCES} ${DOS_PLATFORM_SOURCES})
 
 # The helper programs of the DOS tests (tests/dos/run_dos_tests starts them inside DOSBox).
 set(HELPER_SOURCES tests/dos/helpers/helper_start.S tests/dos/helpers/helper.cpp)

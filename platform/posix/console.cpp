@@ -17,6 +17,8 @@ constexpr uint8_t DEFAULT_ROWS = 25;
 constexpr uint8_t DEFAULT_COLUMNS = 80;
 constexpr uint8_t MOST_CELLS = 255; // rows and columns are counted in a byte
 
+constexpr uint8_t NORMAL_TEXT = 0x07; // the attribute of DOS's normal text
+
 // A DOS attribute's colour number in the order of ANSI's colour numbers.
 constexpr uint8_t ANSI_COLOUR_OF[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -55,8 +57,13 @@ void send_position(uint8_t row, uint8_t column) {
     send("H");
 }
 
-// Foreground from the low three bits plus intensity, background from bits 4 to 6.
+// Foreground from the low three bits plus intensity, background from bits 4 to 6. DOS's
+// normal text, light grey on black, is a terminal's own colours, dark or light.
 void send_attribute(uint8_t attribute) {
+    if (attribute == NORMAL_TEXT) {
+        send("\x1b[0m");
+        return;
+    }
     send("\x1b[0;");
     send_number((attribute & 0x08 ? 90u : 30u) + ANSI_COLOUR_OF[attribute & 0x07]);
     send(";");

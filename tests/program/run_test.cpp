@@ -91,15 +91,17 @@ harness::RunResult run_at(const std::string& date, std::vector<std::string> argu
     return harness::run(options);
 }
 
-bool light_grey_on_black(const harness::Cell& cell) {
-    return (cell.fg == 7 || cell.fg == -1) && (cell.bg == 0 || cell.bg == -1);
+// The terminal's own colours stand for DOS's light grey on black; the prefill leaves a blue
+// pen, which the run must not paint with.
+bool in_the_terminals_own_colours(const harness::Cell& cell) {
+    return cell.fg == -1 && cell.bg == -1 && !cell.bold && !cell.reverse;
 }
 
 void expect_cleared_except_report(const harness::Screen& screen, const std::string& report) {
     for (int row = 1; row <= screen.rows; ++row) {
         EXPECT_EQ(screen.row_text(row), row == 2 ? report : "") << "row " << row;
         for (int column = 1; column <= screen.cols; ++column) {
-            EXPECT_TRUE(light_grey_on_black(screen.cell(row, column)))
+            EXPECT_TRUE(in_the_terminals_own_colours(screen.cell(row, column)))
                 << "row " << row << " column " << column;
         }
     }
@@ -169,8 +171,7 @@ TEST(Program, HidesTheCursorWhileItRunsAndLeavesTheAttributesReset) {
     ASSERT_NE(shown, std::string::npos);
     EXPECT_LT(hidden, bytes.find("\x1b[1;1H"));
     EXPECT_LT(hidden, shown);
-    EXPECT_NE(bytes.rfind("\x1b[0m"), std::string::npos);
-    EXPECT_GT(bytes.rfind("\x1b[0m"), bytes.rfind("\x1b[0;37;40m"));
+    EXPECT_TRUE(bytes.ends_with("\x1b[0m\x1b[?25h")) << bytes.substr(bytes.size() - 16);
 }
 
 TEST(Program, JoinsItsArgumentsAsTheTypedTail) {
