@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace {
@@ -72,6 +73,24 @@ TEST(Substrings, CutLeftMiddleAndRightParts) {
                                  std::function<void()>([] { mid_of(text("abc"), 1, -1); }),
                                  std::function<void()>([] { mid_of(text("abc"), 0, 1); })}) {
         EXPECT_EQ(fake::failure_of(negative), 5);
+    }
+}
+
+TEST(Substrings, CopyTheSourceAsItStandsAfterThePoolHasCompacted) {
+    const std::pair<const char*, std::function<Text(const Text&)>> parts[] = {
+        {"left_of", [](const Text& source) { return left_of(source, 1500); }},
+        {"mid_of", [](const Text& source) { return mid_of(source, 251, 1500); }},
+        {"right_of", [](const Text& source) { return right_of(source, 1500); }},
+    };
+    for (const auto& [name, part] : parts) {
+        fake::reset();
+        // The part does not fit above the third text, so making it moves the second text
+        // down into the room of the first, and the third into the second's old place.
+        Text first = text(std::string(10000, 'a'));
+        const Text second = text(std::string(2000, 'b'));
+        const Text third = text(std::string(28000, 'c'));
+        first = Text{};
+        EXPECT_EQ(string_of(part(second)), std::string(1500, 'b')) << name;
     }
 }
 
