@@ -54,15 +54,6 @@ void drop_front(Text& text, uint16_t count) {
     keep_front(text, kept);
 }
 
-// The part of `text` from position `first` (counted from 0) for `count` bytes, as a new text.
-Text piece_of(const Text& text, uint16_t first, uint16_t count) {
-    Text piece = text_of_length(count);
-    if (count > 0) {
-        __builtin_memcpy(writable_bytes(piece), bytes_of(text) + first, count);
-    }
-    return piece;
-}
-
 } // namespace
 
 namespace {
@@ -124,6 +115,16 @@ uint16_t length(const Text& text) {
 
 const uint8_t* bytes_of(const Text& text) {
     return text.block == pool::NO_BLOCK ? nullptr : pool::block_bytes(text.block);
+}
+
+// The source's bytes are looked up only once the piece has its block: taking the block may
+// compact the pool and move the source.
+Text piece_of(const Text& text, uint16_t first, uint16_t count) {
+    Text piece = text_of_length(count);
+    if (count > 0) {
+        __builtin_memcpy(writable_bytes(piece), bytes_of(text) + first, count);
+    }
+    return piece;
 }
 
 Text text_from(const uint8_t* bytes, uint16_t count) {

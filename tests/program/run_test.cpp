@@ -55,6 +55,20 @@ std::string numbered_lines(int count) {
     return bytes;
 }
 
+// A birth text of the table with each "\xHH" made the byte HH.
+std::string with_bytes(const std::string& text) {
+    std::string bytes;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 2, "\\x") == 0 && at + 4 <= text.size()) {
+            bytes += static_cast<char>(std::stoi(text.substr(at + 2, 2), nullptr, 16));
+            at += 3;
+        } else {
+            bytes += text[at];
+        }
+    }
+    return bytes;
+}
+
 // Makes the files of a case: NAME=KIND entries separated by ";", names with "\" between
 // directories.
 void make_files(const Scratch& scratch, const std::string& files) {
@@ -73,7 +87,7 @@ void make_files(const Scratch& scratch, const std::string& files) {
         } else if (kind.rfind("lines ", 0) == 0) {
             scratch.write(name, numbered_lines(std::stoi(kind.substr(6))));
         } else if (kind.rfind("birth ", 0) == 0) {
-            scratch.write(name, numbered_lines(31) + kind.substr(6) + "\r\n");
+            scratch.write(name, numbered_lines(31) + with_bytes(kind.substr(6)) + "\r\n");
         } else {
             FAIL() << "unknown kind of file: " << kind;
         }
@@ -221,11 +235,11 @@ TEST(Program, ReadsTheLongestLineWholeAndReportsOneByteMore) {
                                                     {32751, "Error 15 at pgm-ctr: 619"}};
     for (const auto& [line_length, report] : cases) {
         Scratch scratch;
-        // Only the month, the day and the last two characters of the line are dates.
+        // Read whole, the line is no date and gives no decision; a byte more is a failure.
         scratch.write("long.txt",
                       numbered_lines(31) + "06/15/" + std::string(line_length - 8, 'x') + "85\r\n");
         const harness::RunResult result = run_at("2024-06-01", {"long.txt"}, scratch.path);
-        EXPECT_EQ(result.exit_code, report.empty() ? 0 : 254) << line_length;
+        EXPECT_EQ(result.exit_code, 254) << line_length;
         expect_cleared_except_report(result.screen, report);
     }
 }

@@ -34,14 +34,14 @@ std::string example_record() {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// 31 lines long enough that the line area is moved into each several times, then the
-// longest line there is, with the birth date at its ends.
+// 30 lines long enough that the line area is moved into each several times, then the longest
+// line there is, then the birth date.
 std::string record_of_long_lines() {
     std::string bytes;
-    for (int line = 1; line <= 31; ++line) {
+    for (int line = 1; line <= 30; ++line) {
         bytes += std::string(700, static_cast<char>('a' + line % 26)) + "\r\n";
     }
-    return bytes + "06/15/" + std::string(32750 - 8, 'x') + "85\r\n";
+    return bytes + std::string(32750, 'x') + "\r\n06/15/85\r\n";
 }
 
 constexpr uint32_t STEPS_OF_A_RUN[] = {
