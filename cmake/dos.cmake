@@ -62,3 +62,4 @@ dos_program(INJECT ${HELPER_SOURCES} tests/dos/helpers/inject.cpp
             tests/dos/helpers/inject_hook.S)
 dos_program(DVSHADOW ${HELPER_SOURCES} tests/dos/helpers/dvshadow.cpp
             tests/dos/helpers/dvshadow_hook.S)
+dos_program(KEYS ${HELPER_SOURCES} tests/dos/helpers/keys.cpp tests/dos/helpers/keys_hooks.S)
