@@ -53,9 +53,12 @@ dos_program(AGECHECK ${AGECHECK_CORE_SOURCES} ${DOS_PLATFORM_SOURCES})
 
 # The helper programs of the DOS tests (tests/dos/run_dos_tests starts them inside DOSBox).
 set(HELPER_SOURCES tests/dos/helpers/helper_start.S tests/dos/helpers/helper.cpp)
-foreach(helper SETDATE SCREEN MEMLIMIT VIDMODE)
+foreach(helper SETDATE SCREEN MEMLIMIT VIDMODE TIMED)
   string(TOLOWER ${helper} source)
   dos_program(${helper} ${HELPER_SOURCES} tests/dos/helpers/${source}.cpp)
 endforeach()
 dos_program(INJECT ${HELPER_SOURCES} tests/dos/helpers/inject.cpp
             tests/dos/helpers/inject_hook.S)
+dos_program(DVSHADOW ${HELPER_SOURCES} tests/dos/helpers/dvshadow.cpp
+            tests/dos/helpers/dvshadow_hook.S)
+dos_program(KEYS ${HELPER_SOURCES} tests/dos/helpers/keys.cpp tests/dos/helpers/keys_hooks.S)
