@@ -65,11 +65,11 @@ critical_error_handler:
 // its own: the run ends through the failure report. The interrupt left IF clear.
     .globl division_fault_handler
 division_fault_handler:
-    pushl $0
+    xorl %eax, %eax             // arithmetic_fault(0), its argument in EAX
     jmp 1f
     .globl overflow_fault_handler
 overflow_fault_handler:
-    pushl $1
+    movl $1, %eax
 1:  sti
     cld
     calll arithmetic_fault      // never returns
