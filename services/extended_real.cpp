@@ -115,7 +115,7 @@ void scale_by_fives(Wide& w, int32_t fives, bool up) {
 // one unit of the exact value, and correct unless that lies within 2^-54 units of a tie.
 // An exact step stays exact, so integers that fit in 64 bits come out exactly and exact
 // ties are decided to even, as the coprocessor does.
-Wide scaled_by_ten(Wide w, int32_t power) {
+void scale_by_ten(Wide& w, int32_t power) {
     w.exponent += power;
     int32_t fives = power < 0 ? -power : power;
     while (fives > 0) {
@@ -123,17 +123,16 @@ Wide scaled_by_ten(Wide w, int32_t power) {
         scale_by_fives(w, step, power > 0);
         fives -= step;
     }
-    return w;
 }
 
 // The 128 bits of `w` shifted right by 64 + drop, and whether rounding to nearest, ties to
-// even, adds one to them.
+// even, adds one to them; `w` is left shifted by `drop`.
 struct Rounding {
     uint64_t kept;
     bool up;
 };
 
-Rounding rounding_of(Wide w, int32_t drop) {
+Rounding rounding_of(Wide& w, int32_t drop) {
     for (int32_t i = 0; i < drop; ++i) {
         halve(w);
     }
@@ -147,7 +146,7 @@ Rounding rounding_of(Wide w, int32_t drop) {
 }
 
 // The real nearest to `w`; below the normal range it keeps fewer bits, as a denormal.
-Real real_nearest(const Wide& w) {
+Real real_nearest(Wide& w) {
     int32_t biased = w.exponent + 127 + REAL_EXPONENT_BIAS;
     const int32_t drop = biased < 1 ? 1 - biased : 0;
     const Rounding rounding = rounding_of(w, drop);
@@ -199,7 +198,7 @@ Real real_from_integer(int64_t value) {
     if (magnitude == 0) {
         return Real{};
     }
-    const Real real = real_nearest(wide_from(magnitude, 0));
+    const Real real = real_from_decimal(magnitude, 0);
     return negative ? real_negated(real) : real;
 }
 
@@ -215,7 +214,9 @@ bool real_greater(Real a, Real b) {
 }
 
 Real real_from_decimal(uint64_t digits, int32_t power) {
-    return real_nearest(scaled_by_ten(wide_from(digits, 0), power));
+    Wide w = wide_from(digits, 0);
+    scale_by_ten(w, power);
+    return real_nearest(w);
 }
 
 Decimal nearest_decimal(Real value) {
@@ -223,7 +224,8 @@ Decimal nearest_decimal(Real value) {
     int32_t point = decimal_point_estimate(w.exponent + 127);
     for (;;) {
         // Scaled to between 10^16 and 10^19 while the point is at most one place off.
-        const Wide scaled = scaled_by_ten(w, DECIMAL_DIGITS - point);
+        Wide scaled = w;
+        scale_by_ten(scaled, DECIMAL_DIGITS - point);
         const Rounding rounding = rounding_of(scaled, -scaled.exponent - 64);
         if (rounding.kept < TEN_TO_THE_17) {
             --point;

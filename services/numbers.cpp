@@ -93,16 +93,22 @@ bool is_exponent_letter(uint8_t byte) {
     return byte == 'E' || byte == 'e' || byte == 'D' || byte == 'd';
 }
 
+// One optional "-" or "+"; true for "-".
+bool take_sign(Reader& reader) {
+    if (take(reader, '-')) {
+        return true;
+    }
+    take(reader, '+');
+    return false;
+}
+
 // A signed exponent after E, e, D or d; 0 when there is no letter or no digit after it.
 int32_t exponent_of(Reader& reader) {
     if (!has_more(reader) || !is_exponent_letter(next_byte(reader))) {
         return 0;
     }
     ++reader.at;
-    const bool negative = take(reader, '-');
-    if (!negative) {
-        take(reader, '+');
-    }
+    const bool negative = take_sign(reader);
     int32_t exponent = 0;
     while (has_more(reader) && is_decimal_digit(next_byte(reader))) {
         exponent = exponent * 10 + (next_byte(reader) - '0');
@@ -113,10 +119,7 @@ int32_t exponent_of(Reader& reader) {
 }
 
 Real decimal_value(Reader& reader) {
-    const bool negative = take(reader, '-');
-    if (!negative) {
-        take(reader, '+');
-    }
+    const bool negative = take_sign(reader);
     const Mantissa mantissa = mantissa_of(reader);
     const int32_t exponent = exponent_of(reader);
     const int32_t place = mantissa.point + exponent;
