@@ -284,15 +284,16 @@ void put(Written& written, uint8_t byte) {
     written.bytes[written.length++] = byte;
 }
 
-void put_digits(Written& written, const SignificantDigits& digits, int32_t from, int32_t to) {
-    for (int32_t i = from; i < to; ++i) {
-        put(written, static_cast<uint8_t>('0' + digits.digit[i]));
-    }
-}
-
-void put_zeros(Written& written, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        put(written, '0');
+// The digits with the point after `point` of them: zeros fill the places between the point and
+// the digits on either side, and there is no zero in front of a leading point.
+void put_digits(Written& written, const SignificantDigits& digits, int32_t point) {
+    const int32_t end = digits.count > point ? digits.count : point;
+    for (int32_t i = point < 0 ? point : 0; i < end; ++i) {
+        if (i == point) {
+            put(written, '.');
+        }
+        put(written,
+            static_cast<uint8_t>('0' + (i >= 0 && i < digits.count ? digits.digit[i] : 0)));
     }
 }
 
@@ -308,35 +309,19 @@ void put_unsigned(Written& written, uint32_t value) {
     }
 }
 
-void put_exponent_form(Written& written, const SignificantDigits& digits) {
-    put_digits(written, digits, 0, 1);
-    if (digits.count > 1) {
-        put(written, '.');
-        put_digits(written, digits, 1, digits.count);
+// Integer or fixed form while the point lies within 7 places of the digits, else the
+// exponent form, whose digits have the point after the first.
+void put_number(Written& written, const SignificantDigits& digits) {
+    const int32_t point = digits.point;
+    if (point <= NUMBER_TEXT_DIGITS && digits.count - point <= NUMBER_TEXT_DIGITS) {
+        put_digits(written, digits, point);
+        return;
     }
-    const int32_t exponent = digits.point - 1;
+    put_digits(written, digits, 1);
+    const int32_t exponent = point - 1;
     put(written, 'E');
     put(written, exponent >= 0 ? '+' : '-');
     put_unsigned(written, static_cast<uint32_t>(exponent >= 0 ? exponent : -exponent));
-}
-
-void put_number(Written& written, const SignificantDigits& digits) {
-    const int32_t count = digits.count;
-    const int32_t point = digits.point;
-    if (point >= count && point <= NUMBER_TEXT_DIGITS) { // integer form
-        put_digits(written, digits, 0, count);
-        put_zeros(written, point - count);
-    } else if (point < count && count - point <= NUMBER_TEXT_DIGITS && point > 0) {
-        put_digits(written, digits, 0, point);
-        put(written, '.');
-        put_digits(written, digits, point, count);
-    } else if (point < count && count - point <= NUMBER_TEXT_DIGITS) { // no zero before "."
-        put(written, '.');
-        put_zeros(written, -point);
-        put_digits(written, digits, 0, count);
-    } else {
-        put_exponent_form(written, digits);
-    }
 }
 
 } // namespace
