@@ -38,15 +38,14 @@ set(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/platform/dos/com.ld)
 list(JOIN DOS_CXX_OPTIONS " " DOS_LINK_OPTIONS)
 set(CMAKE_CXX_LINK_EXECUTABLE
     "<CMAKE_CXX_COMPILER> ${DOS_LINK_OPTIONS} -nostdlib -static -no-pie -T ${DOS_LINKER_SCRIPT} -Wl,--oformat,elf32-i386,--gc-sections,--no-warn-rwx-segments,--build-id=none <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
-# The compiler's own calls (memcpy, the 64-bit division) are made after the link-time
-# optimiser has dropped what nothing called, so the run-time that holds them is plain code.
-set(DOS_RUNTIME_OPTIONS -fno-lto)
+# The compiler's own calls (the 64-bit division) are made after the link-time optimiser has
+# dropped what nothing called, so the C++ of the run-time that holds them is plain code.
+set_source_files_properties(platform/dos/divide64.cpp PROPERTIES COMPILE_OPTIONS -fno-lto)
 # ---- end of the flags -----------------------------------------------------------------------
 
 set(DOS_RUNTIME_SOURCES platform/dos/memory_functions.S platform/dos/divide64.cpp
                         platform/dos/interrupt_calls.S)
 add_library(dos_runtime OBJECT ${DOS_RUNTIME_SOURCES})
-target_compile_options(dos_runtime PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${DOS_RUNTIME_OPTIONS}>")
 
 # dos_program(NAME source...): NAME.COM in the build folder, checked for x87 instructions.
 function(dos_program name)
