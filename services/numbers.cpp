@@ -207,8 +207,8 @@ Real radix_value(Reader& reader) {
         }
         leading_zero = any_digit ? leading_zero : digit == 0;
         any_digit = true;
-        for (uint8_t i = 0; i < bits;
-             ++i) { // a place at a time: a variable 64-bit shift costs more
+        // A place at a time: in 16-bit code a 64-bit shift by a variable count is long.
+        for (uint8_t i = 0; i < bits; ++i) {
             too_large = too_large || static_cast<int64_t>(value) < 0;
             value <<= 1;
         }
