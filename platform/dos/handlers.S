@@ -121,11 +121,11 @@ critical_error_handler:
     .arch i386
     .globl division_fault_handler
 division_fault_handler:
-    pushl $0
+    xorl %eax, %eax             // arithmetic_fault(0), its argument in EAX
     jmp 1f
     .globl overflow_fault_handler
 overflow_fault_handler:
-    pushl $1
+    movl $1, %eax
 1:  sti
     cld
     calll arithmetic_fault      // never returns
