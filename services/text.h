@@ -45,12 +45,6 @@ Text command_tail();
 Text trim_left_any(Text text, const Text& set);
 Text trim_right_any(Text text, const Text& set);
 
-// `text` with a to z and seven accented letters of code page 437 in capitals.
-Text to_upper(Text text);
-
-// The capital of one byte, as to_upper maps it.
-uint8_t upper_case_of(uint8_t byte);
-
 // A one-byte text holding `code`; failure 5 when code is outside 0 to 255.
 Text char_text(int16_t code);
 

@@ -385,19 +385,31 @@ TEST_F(InProcess, ADeviceReadErrorEndsTheRunWithTheReadFault) {
     }
 }
 
-// A search that cannot read its directory has found nothing: no report. The open looks the
-// name up again; without its directory it takes the name as typed, which is not there.
-TEST_F(InProcess, ADirectoryThatCannotBeReadHidesTheFile) {
-    const std::pair<Interference, std::string> cases[] = {
-        {{Call::opendir, 1, nullptr, EMFILE}, ""},
-        {{Call::readdir, 1, nullptr, EIO}, ""},
-        {{Call::opendir, 2, nullptr, EIO}, "Error 53 at pgm-ctr: 572"},
+// A name is looked up in its directory twice before the open (the search chooses the entry,
+// then finds it among the normal files) and once more by the open. A listing that cannot be
+// read hides every entry but the one spelled as typed: the search that cannot list its
+// directory has found nothing, and an open that cannot takes the name as typed.
+TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
+    struct Case {
+        Interference interference;
+        std::string name;
+        int exit_code;
+        std::string report;
     };
-    for (const auto& [interference, report] : cases) {
-        SCOPED_TRACE(report);
-        const Outcome outcome = run({interference});
-        EXPECT_EQ(outcome.exit_code, 254);
-        EXPECT_EQ(outcome.report, report);
+    const Case cases[] = {
+        {{Call::opendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, ""},
+        {{Call::readdir, 1, nullptr, EIO}, "BIRTH.TXT", 254, ""},
+        {{Call::opendir, 2, nullptr, EIO}, "BIRTH.TXT", 254, ""},
+        {{Call::opendir, 3, nullptr, EIO}, "BIRTH.TXT", 254, "Error 53 at pgm-ctr: 572"},
+        {{Call::opendir, 1, nullptr, EMFILE}, "birth.txt", 0, ""},
+        {{Call::opendir, 2, nullptr, EIO}, "birth.txt", 254, ""},
+        {{Call::opendir, 3, nullptr, EIO}, "birth.txt", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " with listing call " + std::to_string(c.interference.on_call));
+        const Outcome outcome = run({c.interference}, {c.name});
+        EXPECT_EQ(outcome.exit_code, c.exit_code);
+        EXPECT_EQ(outcome.report, c.report);
     }
 }
 
