@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -213,6 +214,53 @@ TEST(Program, ABirthLineOfGarbageIsNoDecisionNeverAnAdult) {
     const harness::RunResult result = run_at("2024-06-01", {"birth.txt"}, scratch.path);
     EXPECT_EQ(result.exit_code, 254);
     expect_cleared_except_report(result.screen, "");
+}
+
+// "KYBD:" is the keyboard; the search for it looks for "KYBD:*.*", which the file "kybd:" in
+// the working directory answers. The keys are typed once the cleared screen has come.
+harness::RunOptions keyboard_run(const Scratch& scratch, const std::string& keys) {
+    harness::RunOptions options;
+    options.argv = {"faketime", "2024-06-01 12:00:00", AGECHECK_BINARY, "KYBD:"};
+    options.cwd = scratch.path.string();
+    options.keys_when_output = "\x1b[1;1H";
+    options.keys = keys;
+    return options;
+}
+
+// Typed at the terminal, each Enter ends a line as it does on DOS, nothing typed shows, and
+// the terminal has its modes back afterwards, after a failure too; Ctrl+Z ends the data.
+TEST(Program, TakesARecordTypedOnTheKeyboard) {
+    Scratch scratch;
+    scratch.write("kybd:", "");
+    std::string lines;
+    for (int line = 1; line <= 31; ++line) {
+        lines += "line " + std::to_string(line) + "\r";
+    }
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {lines + "06/15/85\r", 0, ""},
+        {lines + "06/15/20\r", 1, ""},
+        {lines.substr(0, lines.find("line 11")) + "\x1a", 254, "Error 62 at pgm-ctr: 591"},
+    };
+    for (const auto& [keys, exit_code, report] : cases) {
+        SCOPED_TRACE(keys.substr(keys.size() - 9));
+        const harness::RunResult result = harness::run(keyboard_run(scratch, keys));
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_code, exit_code);
+        expect_cleared_except_report(result.screen, report);
+        EXPECT_TRUE(result.modes_after == result.modes_before);
+    }
+}
+
+// Without a terminal the keyboard is standard input, read as it comes.
+TEST(Program, TakesAKeyboardRecordFromStandardInputWithoutATerminal) {
+    Scratch scratch;
+    scratch.write("kybd:", "");
+    harness::RunOptions options = keyboard_run(scratch, "");
+    options.with_terminal = false;
+    options.stdin_data = numbered_lines(31) + "06/15/85\r\n";
+    const harness::RunResult result = harness::run(options);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.stderr_bytes, "");
 }
 
 TEST(Program, ReadsTheLongestLineWholeAndReportsOneByteMore) {
