@@ -216,6 +216,25 @@ TEST(Program, ABirthLineOfGarbageIsNoDecisionNeverAnAdult) {
     expect_cleared_except_report(result.screen, "");
 }
 
+// A typed name opens the file spelled so, else the one file whose name folds alike, and never
+// one of two twins that both fold alike; "\xc3\xa4" is a with diaeresis, "\xc3\xa5" a with ring.
+TEST(Program, OpensOnlyTheFileTheNameMeans) {
+    const std::string twins = "person.txt=birth 01/01/20;Person.txt=birth 01/01/80";
+    const std::string ring = "b\xc3\xa5r.txt=birth 01/01/80";
+    const std::tuple<std::string, std::string, int> cases[] = {
+        {twins, "person.txt", 1},      {twins, "Person.txt", 0},    {twins, "PERSON.TXT", 254},
+        {ring, "b\xc3\xa4r.txt", 254}, {ring, "B\xc3\x85R.TXT", 0},
+    };
+    for (const auto& [files, name, exit_code] : cases) {
+        SCOPED_TRACE(name);
+        Scratch scratch;
+        make_files(scratch, files);
+        const harness::RunResult result = run_at("2026-12-23", {name}, scratch.path);
+        EXPECT_EQ(result.exit_code, exit_code);
+        expect_cleared_except_report(result.screen, "");
+    }
+}
+
 // "KYBD:" is the keyboard; the search for it looks for "KYBD:*.*", which the file "kybd:" in
 // the working directory answers. The keys are typed once the cleared screen has come.
 harness::RunOptions keyboard_run(const Scratch& scratch, const std::string& keys) {
