@@ -27,8 +27,8 @@ uint8_t output[4096];
 size_t output_count;
 
 // The terminal's modes as they were found, kept from the first key read on, so that every
-// end of the process gives them back; set before the modes change, so that a signal between
-// the two never leaves the terminal without them.
+// end of the process gives them back. They count as taken before the modes change, so that a
+// signal between the two never leaves the terminal without them.
 struct termios found_modes;
 volatile sig_atomic_t modes_taken;
 

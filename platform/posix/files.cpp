@@ -115,11 +115,11 @@ bool is_typed_spelling(const char* entry, const uint8_t* component, size_t count
     return std::strlen(entry) == count && std::memcmp(entry, component, count) == 0;
 }
 
-// The spelling under which `directory` holds what `component` names: the entry spelled exactly
-// as typed; else the one entry that folds alike with it; else, when there is none or more than
-// one, the component as typed. No entry has that spelling then, so a name whose folded twins
-// leave it unclear which is meant names none of them, just as one that matches no entry.
-// `count` is at most NAME_MAX.
+// The spelling under which `directory` holds what `component` (at most NAME_MAX bytes) names:
+// the entry spelled exactly as typed; else the one entry that folds alike with it; else, when
+// there is none or more than one, the component as typed. No entry has that spelling then, so
+// a name whose folded twins leave it unclear which is meant names none of them, just as one
+// that matches no entry. A directory that cannot be listed hides all but the typed spelling.
 void choose_entry(const char* directory, const uint8_t* component, size_t count,
                   char (&chosen)[NAME_MAX + 1]) {
     char alike[NAME_MAX + 1] = "";
