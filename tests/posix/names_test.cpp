@@ -1,5 +1,6 @@
-// names_test.cpp - the POSIX platform's names: DOS's wildcard rules, the translation of
-// errno values, and names resolved in any case through real directories.
+// names_test.cpp - the POSIX platform's names: which names fold alike, as UTF-8 characters or
+// code page 437 bytes, DOS's wildcard rules, the translation of errno values, and names found
+// through real directories, by the typed spelling or else the one entry that folds alike.
 #include "platform/platform.h"
 #include "platform/posix/dos_errors.h"
 #include "platform/posix/name_match.h"
