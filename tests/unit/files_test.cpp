@@ -171,7 +171,11 @@ TEST(FindFile, GivesTheFoundNameOrEmptyOnAnyFailure) {
 
 TEST(FindFile, AddsAnyFileToADriveOrDirectoryName) {
     const std::pair<std::string, std::string> searches[] = {
-        {"C:", "C:*.*"}, {"DATA\\", "DATA\\*.*"}, {"DATA/", "DATA/"}, {"A:B", "A:B"}};
+        {"C:", "C:*.*"},
+        {"DATA\\", "DATA\\*.*"},
+        {"DATA/", "DATA/"},
+        {"A:B", "A:B"},
+        {"b\x84r\\", "b\x84r\\*.*"}}; // the spelling as typed
     for (const auto& [name, pattern] : searches) {
         find_file(text(name), NORMAL_FILES);
         EXPECT_EQ(fake::machine().last_search, pattern);
