@@ -24,9 +24,7 @@ Text file_name_from_tail(Text tail) {
     set_failure_location(FAILURE_LOCATIONS.build_line_end_set);
     const Text line_ends = line_end_set();
     set_failure_location(FAILURE_LOCATIONS.clean_command_tail);
-    Text cleaned = trim_right_any(trim_left_any(static_cast<Text&&>(tail), line_ends), line_ends);
-    set_failure_location(FAILURE_LOCATIONS.upper_case_name);
-    return to_upper(static_cast<Text&&>(cleaned));
+    return trim_right_any(trim_left_any(static_cast<Text&&>(tail), line_ends), line_ends);
 }
 
 void run_sequence() {

@@ -109,8 +109,14 @@ void console_move_cursor(uint8_t row, uint8_t column);
 void console_show_cursor();
 
 // ---------------------------------------------------------------------------------------------
-// Files. Names are zero-terminated bytes as the services pass them: upper-cased, with "\" or
-// "/" between directories.
+// Files. Names are zero-terminated bytes spelled as they were typed, with "\" or "/" between
+// directories, at most NAME_AREA_SIZE bytes with the zero. Each platform finds them by its own
+// system's rules, and its search and its open apply the same rules, so that both mean one file:
+// DOS is handed every name in capitals of code page 437, as the system always gave it names;
+// POSIX takes an entry spelled exactly as typed, else the one entry whose name folds alike.
+
+// 255 characters of a name, "*.*" that a search may add, and the zero.
+constexpr uint16_t NAME_AREA_SIZE = 255 + 3 + 1;
 
 // A directory entry found by a search; the name is zero-terminated, without drive or path.
 struct FoundEntry {

@@ -3,6 +3,7 @@
 // extended_real.cpp; value_of makes no text, so the bytes it reads stay where they are.
 #include "services/numbers.h"
 
+#include "platform/letter_case.h"
 #include "services/failure.h"
 
 namespace {
@@ -143,7 +144,7 @@ constexpr uint8_t NOT_A_DIGIT = 16;
 uint8_t radix_bits(Reader& reader) {
     if (has_more(reader)) {
         for (const RadixLetter& radix : RADIX_LETTERS) {
-            if (upper_case_of(next_byte(reader)) == radix.letter) {
+            if (letter_case::upper_case_of(next_byte(reader)) == radix.letter) {
                 ++reader.at;
                 return radix.bits_per_digit;
             }
@@ -156,7 +157,7 @@ uint8_t digit_value(uint8_t byte) {
     if (is_decimal_digit(byte)) {
         return static_cast<uint8_t>(byte - '0');
     }
-    const uint8_t upper = upper_case_of(byte);
+    const uint8_t upper = letter_case::upper_case_of(byte);
     return upper >= 'A' && upper <= 'F' ? static_cast<uint8_t>(upper - 'A' + 10) : NOT_A_DIGIT;
 }
 

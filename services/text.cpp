@@ -187,14 +187,6 @@ Text trim_right_any(Text text, const Text& set) {
     return text;
 }
 
-Text to_upper(Text text) {
-    for (uint16_t i = 0; i < length(text); ++i) {
-        uint8_t& byte = writable_bytes(text)[i];
-        byte = upper_case_of(byte);
-    }
-    return text;
-}
-
 Text char_text(int16_t code) {
     if (static_cast<uint16_t>(code) > 0xFF) {
         raise_failure(failure::ARGUMENT_OUT_OF_RANGE);

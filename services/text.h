@@ -6,7 +6,6 @@
 // place, so that a line as long as the longest text can be cleaned in a pool that holds one.
 #pragma once
 
-#include "platform/code_page_437.h"
 #include "services/pool.h"
 
 #include <cstddef>
@@ -50,10 +49,6 @@ Text command_tail();
 // `text` without the bytes at its start (or end) that occur anywhere in `set`.
 Text trim_left_any(Text text, const Text& set);
 Text trim_right_any(Text text, const Text& set);
-
-// `text` with every byte in its capital, as upper_case_of maps it: a to z and seven accented
-// letters of code page 437.
-Text to_upper(Text text);
 
 // A one-byte text holding `code`; failure 5 when code is outside 0 to 255.
 Text char_text(int16_t code);

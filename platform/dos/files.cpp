@@ -3,6 +3,7 @@
 // input, each failure turned into a DosStatus right after the call. INT 21h only.
 #include "platform/dos/dos_platform.h"
 #include "platform/dos/machine.h"
+#include "platform/letter_case.h"
 #include "platform/platform.h"
 
 namespace {
@@ -14,6 +15,19 @@ constexpr uint16_t FOUND_NAME = 30;
 constexpr uint16_t FOUND_NAME_SIZE = 13;
 
 uint8_t search_area[SEARCH_AREA_SIZE];
+
+// DOS is handed every name in the capitals of the system's own upper case (a to z and seven
+// accented letters of code page 437), the form in which the system has always named its files.
+uint8_t name_in_capitals[platform::NAME_AREA_SIZE];
+
+const uint8_t* in_capitals(const uint8_t* name) {
+    uint16_t i = 0;
+    for (; name[i] != 0; ++i) {
+        name_in_capitals[i] = letter_case::upper_case_of(name[i]);
+    }
+    name_in_capitals[i] = 0;
+    return name_in_capitals;
+}
 
 // One DOS function: a critical error recorded during it decides, whatever DOS answered;
 // otherwise a failure is what function 59h says (DOS 3 on) or what the function returned.
@@ -60,7 +74,8 @@ platform::DosStatus search(machine::Registers registers, platform::FoundEntry& e
 namespace platform {
 
 DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry) {
-    return search(registers_for(0x4E00, 0, attribute, machine::offset_of(pattern)), entry);
+    return search(registers_for(0x4E00, 0, attribute, machine::offset_of(in_capitals(pattern))),
+                  entry);
 }
 
 DosStatus find_next(FoundEntry& entry) {
@@ -68,7 +83,8 @@ DosStatus find_next(FoundEntry& entry) {
 }
 
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
-    machine::Registers registers = registers_for(0x3D00, 0, 0, machine::offset_of(name));
+    machine::Registers registers =
+        registers_for(0x3D00, 0, 0, machine::offset_of(in_capitals(name)));
     const DosStatus status = call_dos(registers);
     if (succeeded(status)) {
         handle = registers.ax;

@@ -1,11 +1,13 @@
-// console.cpp - the screen on POSIX systems: the controlling terminal (/dev/tty), driven by
-// ANSI escape sequences, never standard output, so redirecting it captures nothing.
-// POSIX calls only. Without a controlling terminal there is no screen.
+// console.cpp - the screen and the keyboard on POSIX systems: the controlling terminal
+// (/dev/tty), driven by ANSI escape sequences, never standard output, so redirecting it
+// captures nothing, and read a key at a time while the keyboard is read. POSIX calls only.
+// Without a controlling terminal there is no screen, and keys come from standard input.
 #include "platform/platform.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/system_calls.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -25,6 +27,29 @@ constexpr uint8_t ANSI_COLOUR_OF[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 int terminal = -1;
 uint8_t output[4096];
 size_t output_count;
+
+// The terminal's modes as they were found, kept from the first key read on, so that every
+// end of the process gives them back. They count as taken before the modes change, so that a
+// signal between the two never leaves the terminal without them.
+struct termios found_modes;
+volatile sig_atomic_t modes_taken;
+
+// Keys as DOS's direct console input gives them: each one as it is struck, nothing echoed,
+// Enter as a carriage return, and no key taken by the terminal itself (line editing, Ctrl+C,
+// Ctrl+Z, Ctrl+S, Ctrl+V arrive as their codes).
+void read_keys_one_at_a_time() {
+    struct termios modes;
+    if (modes_taken || posix::system_calls.tcgetattr(terminal, &modes) != 0) {
+        return;
+    }
+    found_modes = modes;
+    modes_taken = 1;
+    modes.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+    modes.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    posix::system_calls.tcsetattr(terminal, TCSANOW, &modes);
+}
 
 void send(const char* bytes, size_t count) {
     if (output_count + count > sizeof output) {
@@ -107,6 +132,9 @@ void release_console() {
     flush_console();
     static const char restore[] = "\x1b[0m\x1b[?25h";
     write_to_terminal(reinterpret_cast<const uint8_t*>(restore), sizeof restore - 1);
+    if (modes_taken) {
+        posix::system_calls.tcsetattr(terminal, TCSANOW, &found_modes);
+    }
 }
 
 } // namespace posix
@@ -158,8 +186,12 @@ void discard_pending_input() {
 namespace platform {
 
 // A key from the terminal, or from standard input without one; the end of either gives a
-// Ctrl-Z, which ends a line as the end of a file does.
+// Ctrl-Z, which ends a line as the end of a file does. The modes change before the screen is
+// sent, so that whatever follows it on the terminal is read as keys.
 uint8_t console_input() {
+    if (terminal >= 0) {
+        read_keys_one_at_a_time();
+    }
     posix::flush_console();
     uint8_t key = 0;
     const int source = terminal >= 0 ? terminal : STDIN_FILENO;

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <termios.h>
 #include <time.h>
 
 namespace posix {
@@ -29,6 +30,8 @@ struct SystemCalls {
     int (*closedir)(DIR* directory);
     int (*ioctl)(int descriptor, unsigned long request, ...);
     int (*tcflush)(int descriptor, int queue);
+    int (*tcgetattr)(int descriptor, struct termios* modes);
+    int (*tcsetattr)(int descriptor, int when, const struct termios* modes);
     int (*sigaction)(int signal_number, const struct sigaction* action, struct sigaction* previous);
     time_t (*time)(time_t* now);
     struct tm* (*localtime_r)(const time_t* now, struct tm* local);

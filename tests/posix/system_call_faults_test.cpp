@@ -150,8 +150,11 @@ const posix::SystemCalls REPLACED = {
         --world.open_directories;
         return world.real.closedir(directory);
     },
-    ::ioctl, // only for a terminal, which these runs never have
+    // Only for a terminal, which these runs never have.
+    ::ioctl,
     ::tcflush,
+    ::tcgetattr,
+    ::tcsetattr,
     [](int signal_number, const struct sigaction* action, struct sigaction* previous) {
         return interfere(Call::sigaction) ? world.real.sigaction(signal_number, action, previous)
                                           : -1;
@@ -426,21 +429,32 @@ TEST_F(InProcess, AFailedClockNeverDecidesAndAFailedHandlerChangesNothing) {
     }
 }
 
-// A search that cannot read its directory, or look at the entry that matched, has found
-// nothing: no report. The open looks the name up again; without its directory it takes the
-// name as typed, which is not there.
-TEST_F(InProcess, ADirectoryThatCannotBeReadHidesTheFile) {
-    const std::pair<Interference, std::string> cases[] = {
-        {{Call::opendir, 1, nullptr, EMFILE}, ""},
-        {{Call::readdir, 1, nullptr, EIO}, ""},
-        {{Call::fstatat, 1, nullptr, EACCES}, ""},
-        {{Call::opendir, 2, nullptr, EIO}, "Error 53 at pgm-ctr: 572"},
+// A name is looked up in its directory twice before the open (the search chooses the entry,
+// then finds it among the normal files) and once more by the open. A listing that cannot be
+// read hides every entry but the one spelled as typed: the search that cannot list its
+// directory has found nothing, and an open that cannot takes the name as typed.
+TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
+    struct Case {
+        Interference interference;
+        std::string name;
+        int exit_code;
+        std::string report;
     };
-    for (const auto& [interference, report] : cases) {
-        SCOPED_TRACE(report);
-        const Outcome outcome = run({interference});
-        EXPECT_EQ(outcome.exit_code, 254);
-        EXPECT_EQ(outcome.report, report);
+    const Case cases[] = {
+        {{Call::opendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, ""},
+        {{Call::readdir, 1, nullptr, EIO}, "BIRTH.TXT", 254, ""},
+        {{Call::fstatat, 1, nullptr, EACCES}, "BIRTH.TXT", 254, ""},
+        {{Call::opendir, 2, nullptr, EIO}, "BIRTH.TXT", 254, ""},
+        {{Call::opendir, 3, nullptr, EIO}, "BIRTH.TXT", 254, "Error 53 at pgm-ctr: 572"},
+        {{Call::opendir, 1, nullptr, EMFILE}, "birth.txt", 0, ""},
+        {{Call::opendir, 2, nullptr, EIO}, "birth.txt", 254, ""},
+        {{Call::opendir, 3, nullptr, EIO}, "birth.txt", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " with listing call " + std::to_string(c.interference.on_call));
+        const Outcome outcome = run({c.interference}, {c.name});
+        EXPECT_EQ(outcome.exit_code, c.exit_code);
+        EXPECT_EQ(outcome.report, c.report);
     }
 }
 

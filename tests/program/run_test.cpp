@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -228,6 +229,72 @@ TEST(Program, ABirthLineOfGarbageIsNoDecisionNeverAnAdult) {
     const harness::RunResult result = run_at("2024-06-01", {"birth.txt"}, scratch.path);
     EXPECT_EQ(result.exit_code, 254);
     expect_cleared_except_report(result.screen, "");
+}
+
+// A typed name opens the file spelled so, else the one file whose name folds alike, and never
+// one of two twins that both fold alike; "\xc3\xa4" is a with diaeresis, "\xc3\xa5" a with ring.
+TEST(Program, OpensOnlyTheFileTheNameMeans) {
+    const std::string twins = "person.txt=birth 01/01/20;Person.txt=birth 01/01/80";
+    const std::string ring = "b\xc3\xa5r.txt=birth 01/01/80";
+    const std::tuple<std::string, std::string, int> cases[] = {
+        {twins, "person.txt", 1},      {twins, "Person.txt", 0},    {twins, "PERSON.TXT", 254},
+        {ring, "b\xc3\xa4r.txt", 254}, {ring, "B\xc3\x85R.TXT", 0},
+    };
+    for (const auto& [files, name, exit_code] : cases) {
+        SCOPED_TRACE(name);
+        Scratch scratch;
+        make_files(scratch, files);
+        const harness::RunResult result = run_at("2026-12-23", {name}, scratch.path);
+        EXPECT_EQ(result.exit_code, exit_code);
+        expect_cleared_except_report(result.screen, "");
+    }
+}
+
+// "KYBD:" is the keyboard; the search for it looks for "KYBD:*.*", which the file "kybd:" in
+// the working directory answers. The keys are typed once the cleared screen has come.
+harness::RunOptions keyboard_run(const Scratch& scratch, const std::string& keys) {
+    harness::RunOptions options;
+    options.argv = {"faketime", "2024-06-01 12:00:00", AGECHECK_BINARY, "KYBD:"};
+    options.cwd = scratch.path.string();
+    options.keys_when_output = "\x1b[1;1H";
+    options.keys = keys;
+    return options;
+}
+
+// Typed at the terminal, each Enter ends a line as it does on DOS, nothing typed shows, and
+// the terminal has its modes back afterwards, after a failure too; Ctrl+Z ends the data.
+TEST(Program, TakesARecordTypedOnTheKeyboard) {
+    Scratch scratch;
+    scratch.write("kybd:", "");
+    std::string lines;
+    for (int line = 1; line <= 31; ++line) {
+        lines += "line " + std::to_string(line) + "\r";
+    }
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {lines + "06/15/85\r", 0, ""},
+        {lines + "06/15/20\r", 1, ""},
+        {lines.substr(0, lines.find("line 11")) + "\x1a", 254, "Error 62 at pgm-ctr: 591"},
+    };
+    for (const auto& [keys, exit_code, report] : cases) {
+        SCOPED_TRACE(keys.substr(keys.size() - 9));
+        const harness::RunResult result = harness::run(keyboard_run(scratch, keys));
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_code, exit_code);
+        expect_cleared_except_report(result.screen, report);
+        EXPECT_TRUE(result.modes_after == result.modes_before);
+    }
+}
+
+// Without a terminal the keyboard is standard input, read as it comes.
+TEST(Program, TakesAKeyboardRecordFromStandardInputWithoutATerminal) {
+    Scratch scratch;
+    scratch.write("kybd:", "");
+    harness::RunOptions options = keyboard_run(scratch, "");
+    options.with_terminal = false;
+    options.stdin_data = numbered_lines(31) + "06/15/85\r\n";
+    const harness::RunResult result = harness::run(options);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.stderr_bytes, "");
 }
 
 TEST(Program, ReadsTheLongestLineWholeAndReportsOneByteMore) {

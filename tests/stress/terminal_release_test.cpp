@@ -1,6 +1,6 @@
 // terminal_release_test.cpp - the terminal is given back on every path that ends the process:
-// cursor visible and attributes reset after a decision, a report or a termination signal.
-// Read through the pseudo-terminal harness.
+// cursor visible, attributes reset and its modes as they were after a decision, a report or a
+// termination signal. Read through the pseudo-terminal harness.
 #include "stress/runs.h"
 
 #include <cctype>
@@ -34,6 +34,7 @@ void expect_terminal_given_back(const harness::RunResult& result) {
     const size_t hidden = result.terminal_bytes.rfind("\x1b[?25l");
     EXPECT_TRUE(shown != std::string::npos && (hidden == std::string::npos || hidden < shown));
     EXPECT_EQ(last_attributes(result.terminal_bytes), "\x1b[0m");
+    EXPECT_TRUE(result.modes_after == result.modes_before) << "the terminal's modes";
 }
 
 struct EndCase {
@@ -69,7 +70,8 @@ TEST(TerminalGivenBack, AfterEveryEndOfARun) {
 }
 
 // The keyboard device is read a key at a time, so a run on "KYBD:" waits at its first line
-// for as long as nobody types; the screen is sent before it waits. A search for "KYBD:" looks
+// for as long as nobody types, the terminal's modes changed to give keys one by one; the
+// screen is sent before it waits. A search for "KYBD:" looks
 // for "KYBD:*.*", which the file "kybd:" in the working directory answers.
 harness::RunOptions waiting_run(const Scratch& scratch, int signal_number) {
     harness::RunOptions options;
