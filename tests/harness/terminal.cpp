@@ -23,6 +23,12 @@
 
 namespace harness {
 
+std::vector<std::string> faked_clock(const std::string& moment) {
+    return {std::string("LD_PRELOAD=") + FAKETIME_LIBRARY, "FAKETIME=@" + moment,
+            "FAKETIME_NO_CACHE=1"};
+}
+
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -51,6 +51,12 @@ struct TerminalModes {
     bool operator==(const TerminalModes&) const = default;
 };
 
+// The environment entries that make a run's clock start at `moment` ("YYYY-MM-DD HH:MM:SS").
+// libfaketime is preloaded straight: the faketime wrapper names a semaphore and shared memory
+// by its process number, which on a busy machine now and then are left over from an earlier
+// run, and a run then reads another date.
+std::vector<std::string> faked_clock(const std::string& moment);
+
 struct RunResult {
     int exit_code; // -1 if killed by a signal
     int signal;    // 0 unless killed by a signal

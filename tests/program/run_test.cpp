@@ -98,7 +98,8 @@ void make_files(const Scratch& scratch, const std::string& files) {
 harness::RunResult run_at(const std::string& date, std::vector<std::string> arguments,
                           const fs::path& directory, bool with_terminal = true) {
     harness::RunOptions options;
-    options.argv = {"faketime", date + " 12:00:00", AGECHECK_BINARY};
+    options.argv = {AGECHECK_BINARY};
+    options.env = harness::faked_clock(date + " 12:00:00");
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
     options.cwd = directory.string();
     options.with_terminal = with_terminal;
@@ -254,7 +255,8 @@ TEST(Program, OpensOnlyTheFileTheNameMeans) {
 // the working directory answers. The keys are typed once the cleared screen has come.
 harness::RunOptions keyboard_run(const Scratch& scratch, const std::string& keys) {
     harness::RunOptions options;
-    options.argv = {"faketime", "2024-06-01 12:00:00", AGECHECK_BINARY, "KYBD:"};
+    options.argv = {AGECHECK_BINARY, "KYBD:"};
+    options.env = harness::faked_clock("2024-06-01 12:00:00");
     options.cwd = scratch.path.string();
     options.keys_when_output = "\x1b[1;1H";
     options.keys = keys;
