@@ -28,7 +28,6 @@ std::vector<std::string> faked_clock(const std::string& moment) {
             "FAKETIME_NO_CACHE=1"};
 }
 
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
