@@ -4,7 +4,7 @@
 #include "age_check/birth_line.h"
 
 #include "age_check/failure_locations.h"
-#include "age_check/run_sequence.h"
+#include "age_check/line_ends.h"
 #include "services/files.h"
 
 namespace {

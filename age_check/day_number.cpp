@@ -82,6 +82,33 @@ bool read_date(const Text& text, Date& date) {
     return year >= FIRST_YEAR && year <= LAST_YEAR;
 }
 
+// Every year divisible by four, 1900 among them.
+bool leap_year(uint16_t years_after_1900) {
+    return years_after_1900 % 4 == 0;
+}
+
+uint8_t days_in_month(const Date& date) {
+    if (date.month == 12) {
+        return 31;
+    }
+    const uint16_t days = DAYS_BEFORE_MONTH[date.month] - DAYS_BEFORE_MONTH[date.month - 1];
+    const bool leap_day = date.month == 2 && leap_year(date.years_after_1900);
+    return static_cast<uint8_t>(days + (leap_day ? 1 : 0));
+}
+
+// The calendar date that a date counts as: a day past the end of its month is counted on into
+// the next one (30 February 2008 is 1 March 2008). It never reaches the next year, since
+// December has 31 days, and never passes the next month's end, since no month has fewer
+// than 28.
+Date calendar_date_of(Date date) {
+    const uint8_t days = days_in_month(date);
+    if (date.day > days) {
+        date.day = static_cast<uint8_t>(date.day - days);
+        ++date.month;
+    }
+    return date;
+}
+
 // Leap days between 1 January 1980 and 1 January of the year, with sign; the divisions
 // truncate toward zero, which is what makes the years before 1980 come out right.
 int32_t leap_days_before(int32_t years_after_1900) {
@@ -92,7 +119,7 @@ int32_t leap_days_before(int32_t years_after_1900) {
 // carry it round into a plausible date of the 1900s.
 DayNumber count_days(const Date& date) {
     const int32_t y = date.years_after_1900;
-    const int32_t leap_day_this_year = (y % 4 == 0 && date.month > 2) ? 1 : 0;
+    const int32_t leap_day_this_year = (leap_year(date.years_after_1900) && date.month > 2) ? 1 : 0;
     const int32_t count = (y - 80) * 365 + leap_days_before(y) + DAYS_BEFORE_MONTH[date.month - 1] +
                           date.day + leap_day_this_year;
     if (count < LOWEST_COUNT || count > HIGHEST_COUNT) {
@@ -109,10 +136,11 @@ DayNumber day_number(const Text& text) {
 }
 
 DayNumber day_number_years_later(const Text& text, uint8_t years) {
-    Date date;
-    if (!read_date(text, date)) {
+    Date read;
+    if (!read_date(text, read)) {
         return INVALID_DAY_NUMBER;
     }
+    Date date = calendar_date_of(read);
     date.years_after_1900 = static_cast<uint16_t>(date.years_after_1900 + years);
     if (date.years_after_1900 > LAST_YEAR - FIRST_YEAR) {
         return INVALID_DAY_NUMBER;

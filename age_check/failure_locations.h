@@ -11,7 +11,6 @@ struct FailureLocations {
     uint32_t take_command_tail;
     uint32_t build_line_end_set;
     uint32_t clean_command_tail;
-    uint32_t upper_case_name;
     uint32_t find_birth_file;
     uint32_t open_birth_file;
     uint32_t read_dropped_line;
@@ -28,7 +27,8 @@ constexpr FailureLocations FAILURE_LOCATIONS = {
     .take_command_tail = 518,
     .build_line_end_set = 527,
     .clean_command_tail = 536,
-    .upper_case_name = 545,
+    // 545 named the upper-casing of the name, which the platforms now do by their own
+    // system's rules; it is given to no other step.
     .find_birth_file = 556,
     .open_birth_file = 572,
     .read_dropped_line = 591,

@@ -5,13 +5,12 @@
 #include "age_check/age_rule.h"
 #include "age_check/birth_line.h"
 #include "age_check/failure_locations.h"
+#include "age_check/line_ends.h"
+#include "platform/exit_codes.h"
 #include "platform/platform.h"
 #include "services/process_frame.h"
 
 namespace {
-
-constexpr int16_t LINE_FEED = 10;
-constexpr int16_t CARRIAGE_RETURN = 13;
 
 // The one place the run's result leaves the run: the last step.
 [[noreturn]] void end_with(int16_t result_code) {
@@ -21,17 +20,11 @@ constexpr int16_t CARRIAGE_RETURN = 13;
 
 } // namespace
 
-Text line_end_set() {
-    return concat(char_text(LINE_FEED), char_text(CARRIAGE_RETURN));
-}
-
 Text file_name_from_tail(Text tail) {
     set_failure_location(FAILURE_LOCATIONS.build_line_end_set);
     const Text line_ends = line_end_set();
     set_failure_location(FAILURE_LOCATIONS.clean_command_tail);
-    Text cleaned = trim_right_any(trim_left_any(static_cast<Text&&>(tail), line_ends), line_ends);
-    set_failure_location(FAILURE_LOCATIONS.upper_case_name);
-    return to_upper(static_cast<Text&&>(cleaned));
+    return trim_right_any(trim_left_any(static_cast<Text&&>(tail), line_ends), line_ends);
 }
 
 void run_sequence() {

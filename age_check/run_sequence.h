@@ -1,19 +1,12 @@
 // run_sequence.h - the whole run of agecheck, one straight pass from its start to the exit
-// code, and the values its steps share.
+// code, and the cleaning of the command tail into the name it looks up.
 #pragma once
 
 #include "services/text.h"
 
-#include <cstdint>
-
-constexpr int16_t NO_DECISION_RESULT = 254;
-
-// Line feed then carriage return: the line ends cleared from both ends of the command tail
-// and of the birth-date line.
-Text line_end_set();
-
 // The command tail cleaned into the name of the file to look up, in place: a tail as long as
-// the longest text is cleaned in a pool that holds only one.
+// the longest text is cleaned in a pool that holds only one. The name keeps the spelling it was
+// typed in; each platform looks it up by its own system's rules of case.
 Text file_name_from_tail(Text tail);
 
 // The run: from start_run to the end of the process. Never returns.

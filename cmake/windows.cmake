@@ -9,7 +9,7 @@ find_program(WINDOWS_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 # -fdata-sections stays off: with it, zero-filled data goes into .data and so into the file.
 set(WINDOWS_CXX_OPTIONS
     -Os -std=c++20 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
-    -ffunction-sections -Wall -Wextra -Werror)
+    -ffunction-sections ${WARNING_OPTIONS})
 set(CMAKE_CXX_FLAGS_MINSIZEREL "")
 set(CMAKE_CXX_FLAGS_RELEASE "")
 set(CMAKE_CXX_FLAGS_DEBUG "")
@@ -37,17 +37,17 @@ function(windows_program name entry)
     VERBATIM)
 endfunction()
 
-file(GLOB CORE_SOURCES CONFIGURE_DEPENDS age_check/*.cpp services/*.cpp)
 file(GLOB WINDOWS_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/windows/*.cpp)
 list(REMOVE_ITEM WINDOWS_PLATFORM_SOURCES
      ${CMAKE_CURRENT_SOURCE_DIR}/platform/windows/memory_functions.cpp)
-# DOS's wildcard rules are the POSIX platform's matcher, which needs nothing of POSIX.
-list(APPEND WINDOWS_PLATFORM_SOURCES platform/posix/name_match.cpp)
-windows_program(AGECHECK agecheck_start ${CORE_SOURCES} ${WINDOWS_PLATFORM_SOURCES})
+# Windows's own pattern matching is not DOS's, so the search uses DOS's rules, the leaf that the
+# POSIX platform shares.
+list(APPEND WINDOWS_PLATFORM_SOURCES platform/dos_wildcards.cpp)
+windows_program(AGECHECK agecheck_start ${AGECHECK_CORE_SOURCES} ${WINDOWS_PLATFORM_SOURCES})
 
 # The test programs of tests/windows/run_windows_tests: SCREEN fills the console, runs
 # AGECHECK.EXE in it and reads the console back; FAULT is AGECHECK.EXE with one call of its
 # table failing.
 windows_program(SCREEN helper_start tests/windows/helpers/screen.cpp)
-windows_program(FAULT fault_start tests/windows/helpers/fault.cpp ${CORE_SOURCES}
+windows_program(FAULT fault_start tests/windows/helpers/fault.cpp ${AGECHECK_CORE_SOURCES}
                 ${WINDOWS_PLATFORM_SOURCES})

@@ -46,10 +46,6 @@ enum class Refusal : uint8_t { none, dos_version, memory, processor };
 // can refuse the run. Called once, first.
 Refusal start_process();
 
-// Gives `size` bytes of memory that stay for the whole run, or nullptr when the machine cannot
-// give them; the services keep every text and open-file record there.
-uint8_t* reserve_pool(uint16_t size);
-
 // Writes bytes to standard output (the refusal messages); nothing is added.
 void write_standard_output(const uint8_t* bytes, uint16_t count);
 
@@ -60,8 +56,8 @@ void write_error_line(const uint8_t* bytes, uint16_t count);
 // (handlers, cursor, video mode, terminal attributes). Never returns.
 [[noreturn]] void exit_process(uint8_t exit_code);
 
-// Ends a refused process: the handlers go, and the exit code is 254 where the system knows
-// exit codes at all. Never returns.
+// Ends a refused process: the handlers go, and the exit code is NO_DECISION_RESULT
+// (exit_codes.h) where the system knows exit codes at all. Never returns.
 [[noreturn]] void exit_refused();
 
 // The command tail as DOS counts it: the characters typed after the program's name, starting
@@ -114,8 +110,14 @@ void console_move_cursor(uint8_t row, uint8_t column);
 void console_show_cursor();
 
 // ---------------------------------------------------------------------------------------------
-// Files. Names are zero-terminated bytes as the services pass them: upper-cased, with "\" or
-// "/" between directories.
+// Files. Names are zero-terminated bytes spelled as they were typed, with "\" or "/" between
+// directories, at most NAME_AREA_SIZE bytes with the zero. Each platform finds them by its own
+// system's rules, and its search and its open apply the same rules, so that both mean one file:
+// DOS is handed every name in capitals of code page 437, as the system always gave it names;
+// POSIX takes an entry spelled exactly as typed, else the one entry whose name folds alike.
+
+// 255 characters of a name, "*.*" that a search may add, and the zero.
+constexpr uint16_t NAME_AREA_SIZE = 255 + 3 + 1;
 
 // A directory entry found by a search; the name is zero-terminated, without drive or path.
 struct FoundEntry {
@@ -151,7 +153,19 @@ void close(Handle handle);
 // Waits for one key and gives its character, without echo.
 uint8_t console_input();
 
+// ---------------------------------------------------------------------------------------------
+// Faults of the processor that a platform catches for the run.
+
+enum class ArithmeticFault : uint8_t { division, overflow };
+
 } // namespace platform
+
+// ---------------------------------------------------------------------------------------------
+// What the program gives the platform: the only calls that go up through this seam.
 
 // The program that the platform starts once its own start-up is done. Never returns.
 [[noreturn]] void agecheck_main();
+
+// The program's answer to an arithmetic fault that the platform caught during the run: the
+// run ends through the failure report. The run's own steps never fault. Never returns.
+[[noreturn]] void agecheck_arithmetic_fault(platform::ArithmeticFault fault);

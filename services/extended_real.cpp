@@ -1,89 +1,111 @@
 // extended_real.cpp - extended reals from integers and decimals and back to decimals, in
-// integer code alone: no floating point and no integer wider than 64 bits, so that the 16-bit
-// DOS build compiles it to the same arithmetic; wider products are built from 32-bit halves.
+// integer code alone: no floating point, and every step a loop over 16-bit limbs whose
+// products and quotients fit in 32 bits, so that the 16-bit DOS build needs no wider helper.
 #include "services/extended_real.h"
-
-#include <bit>
 
 namespace {
 
-// A working value of 128 bits: (high x 2^64 + low) x 2^exponent, with the top bit of high
-// set. Bits that a step cannot keep leave a one in the lowest place, so that a value that is
-// not exact never looks like an exact tie when it is rounded.
+// A working value of 128 bits, limbs 0 to 7 (lowest first) times 2^exponent, with the top bit
+// of limb 7 set between steps. Limbs 8 and 9 hold what a step makes above the 128 bits until
+// it is shifted down. Bits that a step cannot keep leave a one in the lowest place, so that a
+// value that is not exact never looks like an exact tie when it is rounded.
+constexpr int KEPT_LIMBS = 8;
+constexpr int LIMBS = 10;
+constexpr uint16_t TOP_BIT = 0x8000;
+
 struct Wide {
-    uint64_t high;
-    uint64_t low;
+    uint16_t limb[LIMBS];
     int32_t exponent;
 };
 
-// Ten to a power is five to it, applied in steps no larger than 5^13, the largest power of
-// five in 32 bits, and two to it, which is exact in the exponent.
-constexpr uint32_t FIVE_POWERS[] = {1,       5,        25,        125,       625,
-                                    3125,    15625,    78125,     390625,    1953125,
-                                    9765625, 48828125, 244140625, 1220703125};
+// Ten to a power is five to it, applied in steps of at most 13 fives (5^13 is the largest
+// power of five in 32 bits), and two to it, which is exact in the exponent. Within a step the
+// value is exact: it grows by less than 32 bits, and the quotients of dividing by five in
+// turn are those of dividing by the step's power at once.
 constexpr int32_t LARGEST_FIVE_STEP = 13;
 
 constexpr uint64_t TEN_TO_THE_17 = 100000000000000000;
 constexpr uint64_t TEN_TO_THE_18 = 1000000000000000000;
 
-uint32_t upper_half(uint64_t value) {
-    return static_cast<uint32_t>(value >> 32);
+void multiply_by_five(Wide& w) {
+    uint32_t carry = 0;
+    for (uint16_t& limb : w.limb) {
+        carry += uint32_t{limb} * 5;
+        limb = static_cast<uint16_t>(carry);
+        carry >>= 16;
+    }
 }
-uint32_t lower_half(uint64_t value) {
-    return static_cast<uint32_t>(value);
+
+// Gives whether the division left a remainder.
+bool divide_by_five(Wide& w) {
+    uint32_t remainder = 0;
+    for (int i = LIMBS - 1; i >= 0; --i) {
+        const uint32_t part = (remainder << 16) | w.limb[i];
+        w.limb[i] = static_cast<uint16_t>(part / 5);
+        remainder = part % 5;
+    }
+    return remainder != 0;
 }
-uint64_t joined(uint32_t upper, uint32_t lower) {
-    return (uint64_t{upper} << 32) | lower;
+
+// One place right; a one shifted out stays as the lowest bit.
+void halve(Wide& w) {
+    const bool lost = (w.limb[0] & 1) != 0;
+    for (int i = 0; i < LIMBS; ++i) {
+        const uint16_t above = i + 1 < LIMBS ? w.limb[i + 1] : 0;
+        w.limb[i] = static_cast<uint16_t>((w.limb[i] >> 1) | (above << 15));
+    }
+    w.limb[0] |= lost ? 1 : 0;
+    ++w.exponent;
+}
+
+void twice(Wide& w) {
+    for (int i = LIMBS - 1; i >= 0; --i) {
+        const uint16_t below = i > 0 ? w.limb[i - 1] : 0;
+        w.limb[i] = static_cast<uint16_t>((w.limb[i] << 1) | (below >> 15));
+    }
+    --w.exponent;
+}
+
+// Back to 128 bits with the top bit set, after a step that may have grown the value.
+void normalize(Wide& w) {
+    while ((w.limb[KEPT_LIMBS] | w.limb[KEPT_LIMBS + 1]) != 0) {
+        halve(w);
+    }
+    while ((w.limb[KEPT_LIMBS - 1] & TOP_BIT) == 0) {
+        twice(w);
+    }
 }
 
 // value x 2^exponent, for a value that is not zero.
 Wide wide_from(uint64_t value, int32_t exponent) {
-    const int shift = std::countl_zero(value);
-    return {value << shift, 0, exponent - shift - 64};
-}
-
-// `w`, whose 128 bits may have 32 more above them in `over`, back to 128 bits with the top
-// bit set; `inexact` tells that the step that made it has already lost bits.
-Wide normalized(uint32_t over, Wide w, bool inexact) {
-    if (over != 0) {
-        const int shift = 32 - std::countl_zero(over);
-        inexact = inexact || (w.low << (64 - shift)) != 0;
-        w.low = (w.low >> shift) | (w.high << (64 - shift));
-        w.high = (w.high >> shift) | (uint64_t{over} << (64 - shift));
-        w.exponent += shift;
+    Wide w = {{}, exponent - 64};
+    for (int i = KEPT_LIMBS / 2; i < KEPT_LIMBS; ++i) {
+        w.limb[i] = static_cast<uint16_t>(value);
+        value >>= 16;
     }
-    if (inexact) {
-        w.low |= 1;
-    }
+    normalize(w);
     return w;
 }
 
-Wide times(Wide w, uint32_t factor) {
-    uint32_t words[] = {lower_half(w.low), upper_half(w.low), lower_half(w.high),
-                        upper_half(w.high)}; // lowest first
-    uint64_t carry = 0;
-    for (uint32_t& word : words) {
-        const uint64_t product = uint64_t{word} * factor + carry;
-        word = lower_half(product);
-        carry = product >> 32;
+// w x 5^fives, or w / 5^fives taken on w x 2^32 so that the quotient keeps its 128 bits.
+void scale_by_fives(Wide& w, int32_t fives, bool up) {
+    bool inexact = false;
+    if (!up) {
+        for (int i = LIMBS - 1; i >= 2; --i) {
+            w.limb[i] = w.limb[i - 2];
+        }
+        w.limb[0] = w.limb[1] = 0;
+        w.exponent -= 32;
     }
-    const Wide product = {joined(words[3], words[2]), joined(words[1], words[0]), w.exponent};
-    return normalized(lower_half(carry), product, false);
-}
-
-// w / divisor, worked on w x 2^32 so that the quotient keeps at least 128 bits.
-Wide divided(Wide w, uint32_t divisor) {
-    uint32_t words[] = {upper_half(w.high), lower_half(w.high), upper_half(w.low),
-                        lower_half(w.low), 0}; // highest first
-    uint64_t remainder = 0;
-    for (uint32_t& word : words) {
-        const uint64_t part = (remainder << 32) | word;
-        const uint64_t quotient = part / divisor;
-        remainder = part - quotient * divisor;
-        word = lower_half(quotient);
+    for (int32_t i = 0; i < fives; ++i) {
+        if (up) {
+            multiply_by_five(w);
+        } else {
+            inexact = divide_by_five(w) || inexact;
+        }
     }
-    const Wide quotient = {joined(words[1], words[2]), joined(words[3], words[4]), w.exponent - 32};
-    return normalized(words[0], quotient, remainder != 0);
+    w.limb[0] |= inexact ? 1 : 0;
+    normalize(w);
 }
 
 // w x 10^power: the one place where powers of ten are formed.
@@ -93,38 +115,38 @@ Wide divided(Wide w, uint32_t divisor) {
 // one unit of the exact value, and correct unless that lies within 2^-54 units of a tie.
 // An exact step stays exact, so integers that fit in 64 bits come out exactly and exact
 // ties are decided to even, as the coprocessor does.
-Wide scaled_by_ten(Wide w, int32_t power) {
+void scale_by_ten(Wide& w, int32_t power) {
     w.exponent += power;
     int32_t fives = power < 0 ? -power : power;
     while (fives > 0) {
         const int32_t step = fives < LARGEST_FIVE_STEP ? fives : LARGEST_FIVE_STEP;
-        w = power > 0 ? times(w, FIVE_POWERS[step]) : divided(w, FIVE_POWERS[step]);
+        scale_by_fives(w, step, power > 0);
         fives -= step;
     }
-    return w;
 }
 
-// The 128 bits of `w` shifted right by 64 + drop (drop below 64), and whether rounding to
-// nearest, ties to even, adds one to them.
+// The 128 bits of `w` shifted right by 64 + drop, and whether rounding to nearest, ties to
+// even, adds one to them; `w` is left shifted by `drop`.
 struct Rounding {
     uint64_t kept;
     bool up;
 };
 
-Rounding rounding_of(const Wide& w, int32_t drop) {
-    if (drop == 0) {
-        const bool past_half_or_odd = (w.low << 1) != 0 || (w.high & 1) != 0;
-        return {w.high, (w.low >> 63) != 0 && past_half_or_odd};
+Rounding rounding_of(Wide& w, int32_t drop) {
+    for (int32_t i = 0; i < drop; ++i) {
+        halve(w);
     }
-    const uint64_t kept = w.high >> drop;
-    const uint64_t half = uint64_t{1} << (drop - 1);
-    const bool rest = (w.high & (half - 1)) != 0 || w.low != 0;
-    return {kept, (w.high & half) != 0 && (rest || (kept & 1) != 0)};
+    uint64_t kept = 0;
+    for (int i = KEPT_LIMBS - 1; i >= KEPT_LIMBS / 2; --i) {
+        kept = (kept << 16) | w.limb[i];
+    }
+    const uint16_t below = w.limb[KEPT_LIMBS / 2 - 1];
+    const bool rest = (below & ~TOP_BIT) != 0 || (w.limb[0] | w.limb[1] | w.limb[2]) != 0;
+    return {kept, (below & TOP_BIT) != 0 && (rest || (kept & 1) != 0)};
 }
 
-// The real nearest to `w`; below the normal range it keeps fewer bits, as a denormal. The
-// values of decimal texts never come near the 64 bits below the normal range that it can drop.
-Real real_nearest(const Wide& w) {
+// The real nearest to `w`; below the normal range it keeps fewer bits, as a denormal.
+Real real_nearest(Wide& w) {
     int32_t biased = w.exponent + 127 + REAL_EXPONENT_BIAS;
     const int32_t drop = biased < 1 ? 1 - biased : 0;
     const Rounding rounding = rounding_of(w, drop);
@@ -168,6 +190,7 @@ int magnitude_order(Real a, Real b) {
 
 } // namespace
 
+// Every 64-bit integer is exact in the 64-bit significand, so rounding keeps it as it is.
 Real real_from_integer(int64_t value) {
     const bool negative = value < 0;
     const uint64_t magnitude =
@@ -175,9 +198,8 @@ Real real_from_integer(int64_t value) {
     if (magnitude == 0) {
         return Real{};
     }
-    const int shift = std::countl_zero(magnitude);
-    const int32_t biased = REAL_EXPONENT_BIAS + 63 - shift;
-    return {magnitude << shift, static_cast<uint16_t>((negative ? REAL_SIGN : 0) | biased)};
+    const Real real = real_from_decimal(magnitude, 0);
+    return negative ? real_negated(real) : real;
 }
 
 bool real_greater(Real a, Real b) {
@@ -192,7 +214,9 @@ bool real_greater(Real a, Real b) {
 }
 
 Real real_from_decimal(uint64_t digits, int32_t power) {
-    return real_nearest(scaled_by_ten(wide_from(digits, 0), power));
+    Wide w = wide_from(digits, 0);
+    scale_by_ten(w, power);
+    return real_nearest(w);
 }
 
 Decimal nearest_decimal(Real value) {
@@ -200,7 +224,8 @@ Decimal nearest_decimal(Real value) {
     int32_t point = decimal_point_estimate(w.exponent + 127);
     for (;;) {
         // Scaled to between 10^16 and 10^19 while the point is at most one place off.
-        const Wide scaled = scaled_by_ten(w, DECIMAL_DIGITS - point);
+        Wide scaled = w;
+        scale_by_ten(scaled, DECIMAL_DIGITS - point);
         const Rounding rounding = rounding_of(scaled, -scaled.exponent - 64);
         if (rounding.kept < TEN_TO_THE_17) {
             --point;

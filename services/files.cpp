@@ -92,6 +92,7 @@ constexpr char ANY_FILE[] = "*.*";
 struct NameArea {
     uint8_t bytes[NAME_AREA_LENGTH + sizeof ANY_FILE];
 };
+static_assert(sizeof(NameArea) <= platform::NAME_AREA_SIZE, "the platforms take every name");
 
 // Copies `name` into `area`; false when it does not fit, for a name cut short would name
 // another file.
@@ -120,11 +121,13 @@ uint8_t ascii_upper(uint8_t byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 'a' + 'A') : byte;
 }
 
-// The index of the device whose name the upper-cased name begins with, or DEVICE_NAME_COUNT.
+// The index of the device whose name the name begins with, a to z counted as A to Z, or
+// DEVICE_NAME_COUNT. The name itself stays as typed for the platform's lookup.
 FileKind device_named(const NameArea& area) {
     for (FileKind kind = 0; kind < DEVICE_NAME_COUNT; ++kind) {
         uint8_t same = 0;
-        while (same < DEVICE_NAME_LENGTH && area.bytes[same] == DEVICE_NAMES[kind][same]) {
+        while (same < DEVICE_NAME_LENGTH &&
+               ascii_upper(area.bytes[same]) == DEVICE_NAMES[kind][same]) {
             ++same;
         }
         if (same == DEVICE_NAME_LENGTH) {
@@ -370,9 +373,6 @@ void open_input(FileNumber number, const Text& name, const Text& mode, int16_t r
     NameArea area;
     if (length(name) == 0 || !copy_name(name, area) || has_wildcard(area)) {
         raise_failure(failure::UNUSABLE_NAME);
-    }
-    for (uint8_t* byte = area.bytes; *byte != 0; ++byte) {
-        *byte = ascii_upper(*byte);
     }
     if (record_length < 1) {
         raise_failure(failure::ARGUMENT_OUT_OF_RANGE);

@@ -3,6 +3,7 @@
 // extended_real.cpp; value_of makes no text, so the bytes it reads stay where they are.
 #include "services/numbers.h"
 
+#include "platform/letter_case.h"
 #include "services/failure.h"
 
 namespace {
@@ -93,16 +94,22 @@ bool is_exponent_letter(uint8_t byte) {
     return byte == 'E' || byte == 'e' || byte == 'D' || byte == 'd';
 }
 
+// One optional "-" or "+"; true for "-".
+bool take_sign(Reader& reader) {
+    if (take(reader, '-')) {
+        return true;
+    }
+    take(reader, '+');
+    return false;
+}
+
 // A signed exponent after E, e, D or d; 0 when there is no letter or no digit after it.
 int32_t exponent_of(Reader& reader) {
     if (!has_more(reader) || !is_exponent_letter(next_byte(reader))) {
         return 0;
     }
     ++reader.at;
-    const bool negative = take(reader, '-');
-    if (!negative) {
-        take(reader, '+');
-    }
+    const bool negative = take_sign(reader);
     int32_t exponent = 0;
     while (has_more(reader) && is_decimal_digit(next_byte(reader))) {
         exponent = exponent * 10 + (next_byte(reader) - '0');
@@ -113,10 +120,7 @@ int32_t exponent_of(Reader& reader) {
 }
 
 Real decimal_value(Reader& reader) {
-    const bool negative = take(reader, '-');
-    if (!negative) {
-        take(reader, '+');
-    }
+    const bool negative = take_sign(reader);
     const Mantissa mantissa = mantissa_of(reader);
     const int32_t exponent = exponent_of(reader);
     const int32_t place = mantissa.point + exponent;
@@ -140,7 +144,7 @@ constexpr uint8_t NOT_A_DIGIT = 16;
 uint8_t radix_bits(Reader& reader) {
     if (has_more(reader)) {
         for (const RadixLetter& radix : RADIX_LETTERS) {
-            if (upper_case_of(next_byte(reader)) == radix.letter) {
+            if (letter_case::upper_case_of(next_byte(reader)) == radix.letter) {
                 ++reader.at;
                 return radix.bits_per_digit;
             }
@@ -153,7 +157,7 @@ uint8_t digit_value(uint8_t byte) {
     if (is_decimal_digit(byte)) {
         return static_cast<uint8_t>(byte - '0');
     }
-    const uint8_t upper = upper_case_of(byte);
+    const uint8_t upper = letter_case::upper_case_of(byte);
     return upper >= 'A' && upper <= 'F' ? static_cast<uint8_t>(upper - 'A' + 10) : NOT_A_DIGIT;
 }
 
@@ -170,27 +174,24 @@ RadixSuffix suffix_of(Reader& reader) {
     return take(reader, '&') ? RadixSuffix::two_ampersands : RadixSuffix::one_ampersand;
 }
 
-constexpr uint64_t TOP_BIT_OF_64 = uint64_t{1} << 63;
-
-// The digits' unsigned value read as the 16-, 32- or 64-bit integer that the form names.
+// The digits' unsigned value read as the 16-, 32- or 64-bit integer that the form names: a
+// value with the top bit of its width set is that width's negative, v - 2^16, v - 2^32 or
+// v - 2^64, as the conversions to the narrower signed types give it.
 int64_t signed_radix_value(uint64_t value, bool leading_zero, RadixSuffix suffix) {
+    const auto as_64_bits = static_cast<int64_t>(value);
     if (suffix == RadixSuffix::question_mark) {
-        return value < TOP_BIT_OF_64 ? static_cast<int64_t>(value) : 0;
+        return as_64_bits < 0 ? 0 : as_64_bits;
     }
-    if (value >= TOP_BIT_OF_64) {
-        return static_cast<int64_t>(value); // value - 2^64
+    if (leading_zero || as_64_bits < 0) {
+        return as_64_bits;
     }
-    const auto signed_value = static_cast<int64_t>(value);
-    if (leading_zero) {
-        return signed_value;
+    if (value >> 15 == 1 && suffix == RadixSuffix::none) {
+        return static_cast<int16_t>(value);
     }
-    if (value >= 0x8000 && value <= 0xFFFF && suffix == RadixSuffix::none) {
-        return signed_value - 0x10000;
+    if (value >> 31 == 1 && suffix != RadixSuffix::two_ampersands) {
+        return static_cast<int32_t>(value);
     }
-    if (value >= 0x80000000 && value <= 0xFFFFFFFF && suffix != RadixSuffix::two_ampersands) {
-        return signed_value - 0x100000000;
-    }
-    return signed_value;
+    return as_64_bits;
 }
 
 Real radix_value(Reader& reader) {
@@ -207,8 +208,12 @@ Real radix_value(Reader& reader) {
         }
         leading_zero = any_digit ? leading_zero : digit == 0;
         any_digit = true;
-        too_large = too_large || (value >> (64 - bits)) != 0;
-        value = (value << bits) | digit;
+        // A place at a time: in 16-bit code a 64-bit shift by a variable count is long.
+        for (uint8_t i = 0; i < bits; ++i) {
+            too_large = too_large || static_cast<int64_t>(value) < 0;
+            value <<= 1;
+        }
+        value |= digit;
         ++reader.at;
     }
     if (!any_digit || too_large) {
@@ -224,25 +229,43 @@ struct SignificantDigits {
     int32_t point;
 };
 
-constexpr uint64_t TEN_TO_THE_7 = 10000000;
-constexpr uint64_t TEN_TO_THE_11 = 100000000000; // the 11 digits after the 7th of 18
+// The decimal digits of the 18-digit integer, highest first, made by doubling: each bit from
+// the top doubles the digits and adds itself, with carries between digits, so no 64-bit
+// division is needed.
+void decimal_digits(uint64_t value, uint8_t (&digit)[DECIMAL_DIGITS]) {
+    for (uint8_t& d : digit) {
+        d = 0;
+    }
+    for (int bit = 0; bit < 64; ++bit) {
+        uint8_t carry = static_cast<int64_t>(value) < 0 ? 1 : 0;
+        value <<= 1;
+        for (int i = DECIMAL_DIGITS - 1; i >= 0; --i) {
+            const uint8_t doubled = static_cast<uint8_t>(digit[i] * 2 + carry);
+            carry = doubled >= 10 ? 1 : 0;
+            digit[i] = static_cast<uint8_t>(doubled - carry * 10);
+        }
+    }
+}
 
 // The 18-digit decimal rounded again: its 8th digit, 5 or more, rounds the 7 up.
 SignificantDigits significant_digits(Decimal decimal) {
-    uint64_t kept = decimal.digits / TEN_TO_THE_11;
-    const uint64_t rest = decimal.digits - kept * TEN_TO_THE_11;
+    uint8_t all[DECIMAL_DIGITS];
+    decimal_digits(decimal.digits, all);
     SignificantDigits digits{{}, NUMBER_TEXT_DIGITS, decimal.point};
-    if (rest >= TEN_TO_THE_11 / 2) {
-        ++kept;
+    for (int32_t i = 0; i < NUMBER_TEXT_DIGITS; ++i) {
+        digits.digit[i] = all[i];
     }
-    if (kept == TEN_TO_THE_7) { // the carry reached the front
-        kept /= 10;
-        ++digits.point;
-    }
-    auto remaining = static_cast<uint32_t>(kept);
-    for (int32_t i = NUMBER_TEXT_DIGITS - 1; i >= 0; --i) {
-        digits.digit[i] = static_cast<uint8_t>(remaining % 10);
-        remaining /= 10;
+    if (all[NUMBER_TEXT_DIGITS] >= 5) {
+        int32_t i = NUMBER_TEXT_DIGITS - 1;
+        for (; i >= 0 && digits.digit[i] == 9; --i) {
+            digits.digit[i] = 0;
+        }
+        if (i < 0) { // the carry reached the front: 9999999 became 10000000
+            digits.digit[0] = 1;
+            ++digits.point;
+        } else {
+            ++digits.digit[i];
+        }
     }
     while (digits.digit[digits.count - 1] == 0) {
         --digits.count;
@@ -262,15 +285,16 @@ void put(Written& written, uint8_t byte) {
     written.bytes[written.length++] = byte;
 }
 
-void put_digits(Written& written, const SignificantDigits& digits, int32_t from, int32_t to) {
-    for (int32_t i = from; i < to; ++i) {
-        put(written, static_cast<uint8_t>('0' + digits.digit[i]));
-    }
-}
-
-void put_zeros(Written& written, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        put(written, '0');
+// The digits with the point after `point` of them: zeros fill the places between the point and
+// the digits on either side, and there is no zero in front of a leading point.
+void put_digits(Written& written, const SignificantDigits& digits, int32_t point) {
+    const int32_t end = digits.count > point ? digits.count : point;
+    for (int32_t i = point < 0 ? point : 0; i < end; ++i) {
+        if (i == point) {
+            put(written, '.');
+        }
+        put(written,
+            static_cast<uint8_t>('0' + (i >= 0 && i < digits.count ? digits.digit[i] : 0)));
     }
 }
 
@@ -286,35 +310,19 @@ void put_unsigned(Written& written, uint32_t value) {
     }
 }
 
-void put_exponent_form(Written& written, const SignificantDigits& digits) {
-    put_digits(written, digits, 0, 1);
-    if (digits.count > 1) {
-        put(written, '.');
-        put_digits(written, digits, 1, digits.count);
+// Integer or fixed form while the point lies within 7 places of the digits, else the
+// exponent form, whose digits have the point after the first.
+void put_number(Written& written, const SignificantDigits& digits) {
+    const int32_t point = digits.point;
+    if (point <= NUMBER_TEXT_DIGITS && digits.count - point <= NUMBER_TEXT_DIGITS) {
+        put_digits(written, digits, point);
+        return;
     }
-    const int32_t exponent = digits.point - 1;
+    put_digits(written, digits, 1);
+    const int32_t exponent = point - 1;
     put(written, 'E');
     put(written, exponent >= 0 ? '+' : '-');
     put_unsigned(written, static_cast<uint32_t>(exponent >= 0 ? exponent : -exponent));
-}
-
-void put_number(Written& written, const SignificantDigits& digits) {
-    const int32_t count = digits.count;
-    const int32_t point = digits.point;
-    if (point >= count && point <= NUMBER_TEXT_DIGITS) { // integer form
-        put_digits(written, digits, 0, count);
-        put_zeros(written, point - count);
-    } else if (point < count && count - point <= NUMBER_TEXT_DIGITS && point > 0) {
-        put_digits(written, digits, 0, point);
-        put(written, '.');
-        put_digits(written, digits, point, count);
-    } else if (point < count && count - point <= NUMBER_TEXT_DIGITS) { // no zero before "."
-        put(written, '.');
-        put_zeros(written, -point);
-        put_digits(written, digits, 0, count);
-    } else {
-        put_exponent_form(written, digits);
-    }
 }
 
 } // namespace

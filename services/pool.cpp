@@ -9,13 +9,13 @@
 
 namespace {
 
+using pool::BLOCK_ALIGNMENT;
+
 struct Block {
     uint16_t offset;
     uint16_t size;
     bool used;
 };
-
-constexpr uint16_t BLOCK_ALIGNMENT = 4;
 
 uint8_t* memory;
 uint16_t capacity;

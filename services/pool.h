@@ -10,6 +10,10 @@ namespace pool {
 using Slot = uint8_t;
 constexpr Slot NO_BLOCK = 0;
 
+// Blocks start at multiples of it from the start of the pool's memory, which must itself be
+// aligned to it.
+constexpr uint16_t BLOCK_ALIGNMENT = 4;
+
 // Takes `size` bytes of `memory` as the pool; every block from before is forgotten.
 void start(uint8_t* memory, uint16_t size);
 

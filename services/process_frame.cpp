@@ -2,6 +2,7 @@
 // may fail: the report is built in fixed buffers, never in the pool.
 #include "services/process_frame.h"
 
+#include "platform/exit_codes.h"
 #include "platform/platform.h"
 #include "services/files.h"
 #include "services/limits.h"
@@ -11,7 +12,6 @@ uint16_t exit_code_cell;
 
 namespace {
 
-constexpr uint16_t NO_DECISION_RESULT = 254;
 constexpr uint8_t TEXT_ATTRIBUTE = 7; // light grey on black
 constexpr uint8_t BLANK = 32;
 
@@ -26,6 +26,9 @@ struct ScreenCursor {
     uint8_t row;
     uint8_t column;
 };
+
+// The pool's memory is the services' own, so no platform needs to know its size.
+alignas(pool::BLOCK_ALIGNMENT) uint8_t pool_memory[limits::POOL_SIZE];
 
 bool screen_present;
 platform::ScreenSize screen_size;
@@ -116,11 +119,7 @@ void process_start() {
     if (refusal != platform::Refusal::none) {
         refuse(refusal_message(refusal));
     }
-    uint8_t* pool_memory = platform::reserve_pool(limits::POOL_SIZE);
-    if (pool_memory == nullptr) {
-        refuse(MEMORY_REFUSAL);
-    }
-    pool::start(pool_memory, limits::POOL_SIZE);
+    pool::start(pool_memory, sizeof pool_memory);
     start_files();
     screen_present = platform::console_open(screen_size);
     screen_cursor = ScreenCursor{1, 1};
@@ -169,6 +168,11 @@ void report_failure(FailureNumber number) {
 
 [[noreturn]] void raise_failure(FailureNumber number) {
     report_failure(number);
+}
+
+void agecheck_arithmetic_fault(platform::ArithmeticFault fault) {
+    raise_failure(fault == platform::ArithmeticFault::division ? failure::DIVISION_BY_ZERO
+                                                               : failure::OVERFLOW);
 }
 
 uint8_t integer_text(int32_t value, uint8_t* digits) {

@@ -9,17 +9,6 @@
 
 namespace {
 
-// The capitals of code page 437 that to_upper knows besides A to Z. The small ae ligature
-// (91h) is left alone on purpose: its capital (92h) was never part of this mapping.
-struct CaseMapping {
-    uint8_t small;
-    uint8_t capital;
-};
-constexpr CaseMapping ACCENTED_CAPITALS[] = {
-    {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
-    {0x87, 0x80}, {0x94, 0x99}, {0xA4, 0xA5},
-};
-
 constexpr uint8_t BLANK = 32;
 
 // A new text of `count` bytes whose contents the caller fills before anything else allocates.
@@ -63,15 +52,6 @@ void drop_front(Text& text, uint16_t count) {
     uint8_t* characters = writable_bytes(text);
     __builtin_memmove(characters, characters + count, kept);
     keep_front(text, kept);
-}
-
-// The part of `text` from position `first` (counted from 0) for `count` bytes, as a new text.
-Text piece_of(const Text& text, uint16_t first, uint16_t count) {
-    Text piece = text_of_length(count);
-    if (count > 0) {
-        __builtin_memcpy(writable_bytes(piece), bytes_of(text) + first, count);
-    }
-    return piece;
 }
 
 } // namespace
@@ -137,6 +117,16 @@ const uint8_t* bytes_of(const Text& text) {
     return text.block == pool::NO_BLOCK ? nullptr : pool::block_bytes(text.block);
 }
 
+// The source's bytes are looked up only once the piece has its block: taking the block may
+// compact the pool and move the source.
+Text piece_of(const Text& text, uint16_t first, uint16_t count) {
+    Text piece = text_of_length(count);
+    if (count > 0) {
+        __builtin_memcpy(writable_bytes(piece), bytes_of(text) + first, count);
+    }
+    return piece;
+}
+
 Text text_from(const uint8_t* bytes, uint16_t count) {
     Text text = text_of_length(count);
     if (count > 0) {
@@ -194,26 +184,6 @@ Text trim_right_any(Text text, const Text& set) {
         }
     }
     keep_front(text, kept);
-    return text;
-}
-
-uint8_t upper_case_of(uint8_t byte) {
-    if (byte >= 'a' && byte <= 'z') {
-        return static_cast<uint8_t>(byte - 'a' + 'A');
-    }
-    for (const CaseMapping& mapping : ACCENTED_CAPITALS) {
-        if (mapping.small == byte) {
-            return mapping.capital;
-        }
-    }
-    return byte;
-}
-
-Text to_upper(Text text) {
-    for (uint16_t i = 0; i < length(text); ++i) {
-        uint8_t& byte = writable_bytes(text)[i];
-        byte = upper_case_of(byte);
-    }
     return text;
 }
 

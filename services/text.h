@@ -27,7 +27,12 @@ uint16_t length(const Text& text);
 // The bytes of a text; valid until the next operation that makes a text.
 const uint8_t* bytes_of(const Text& text);
 
-// A text holding a copy of `count` bytes (at most TEXT_MAX_LENGTH).
+// The `count` bytes of `text` from position `first` (counted from 0) as a new text. Every copy
+// out of a text goes through here: it reads the bytes only after the new text has its block.
+Text piece_of(const Text& text, uint16_t first, uint16_t count);
+
+// A text holding a copy of `count` bytes (at most TEXT_MAX_LENGTH). The bytes must not lie in
+// the pool, since making the text may move every block; copy out of a text with piece_of.
 Text text_from(const uint8_t* bytes, uint16_t count);
 
 // A text holding a literal of the system, without its terminating zero.
@@ -44,12 +49,6 @@ Text command_tail();
 // `text` without the bytes at its start (or end) that occur anywhere in `set`.
 Text trim_left_any(Text text, const Text& set);
 Text trim_right_any(Text text, const Text& set);
-
-// `text` with a to z and seven accented letters of code page 437 in capitals.
-Text to_upper(Text text);
-
-// The capital of one byte, as to_upper maps it.
-uint8_t upper_case_of(uint8_t byte);
 
 // A one-byte text holding `code`; failure 5 when code is outside 0 to 255.
 Text char_text(int16_t code);

@@ -3,6 +3,7 @@
 // input, each failure turned into a DosStatus right after the call. INT 21h only.
 #include "platform/dos/dos_platform.h"
 #include "platform/dos/machine.h"
+#include "platform/letter_case.h"
 #include "platform/platform.h"
 
 namespace {
@@ -15,9 +16,22 @@ constexpr uint16_t FOUND_NAME_SIZE = 13;
 
 uint8_t search_area[SEARCH_AREA_SIZE];
 
+// DOS is handed every name in the capitals of the system's own upper case (a to z and seven
+// accented letters of code page 437), the form in which the system has always named its files.
+uint8_t name_in_capitals[platform::NAME_AREA_SIZE];
+
+const uint8_t* in_capitals(const uint8_t* name) {
+    uint16_t i = 0;
+    for (; name[i] != 0; ++i) {
+        name_in_capitals[i] = letter_case::upper_case_of(name[i]);
+    }
+    name_in_capitals[i] = 0;
+    return name_in_capitals;
+}
+
 // One DOS function: a critical error recorded during it decides, whatever DOS answered;
 // otherwise a failure is what function 59h says (DOS 3 on) or what the function returned.
-platform::DosStatus invoke_dos(machine::Registers& registers) {
+platform::DosStatus call_dos(machine::Registers& registers) {
     critical_error_recorded = 0;
     dos_interrupt(registers);
     if (critical_error_recorded) {
@@ -44,7 +58,7 @@ void use_search_area() {
 
 platform::DosStatus search(machine::Registers registers, platform::FoundEntry& entry) {
     use_search_area();
-    const platform::DosStatus status = invoke_dos(registers);
+    const platform::DosStatus status = call_dos(registers);
     if (platform::succeeded(status)) {
         uint16_t i = 0;
         for (; i < FOUND_NAME_SIZE && search_area[FOUND_NAME + i] != 0; ++i) {
@@ -60,7 +74,8 @@ platform::DosStatus search(machine::Registers registers, platform::FoundEntry& e
 namespace platform {
 
 DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry) {
-    return search(registers_for(0x4E00, 0, attribute, machine::offset_of(pattern)), entry);
+    return search(registers_for(0x4E00, 0, attribute, machine::offset_of(in_capitals(pattern))),
+                  entry);
 }
 
 DosStatus find_next(FoundEntry& entry) {
@@ -68,8 +83,9 @@ DosStatus find_next(FoundEntry& entry) {
 }
 
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
-    machine::Registers registers = registers_for(0x3D00, 0, 0, machine::offset_of(name));
-    const DosStatus status = invoke_dos(registers);
+    machine::Registers registers =
+        registers_for(0x3D00, 0, 0, machine::offset_of(in_capitals(name)));
+    const DosStatus status = call_dos(registers);
     if (succeeded(status)) {
         handle = registers.ax;
     }
@@ -78,7 +94,7 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
 
 DosStatus device_information(Handle handle, uint16_t& information) {
     machine::Registers registers = registers_for(0x4400, handle);
-    const DosStatus status = invoke_dos(registers);
+    const DosStatus status = call_dos(registers);
     if (succeeded(status)) {
         information = registers.dx;
     }
@@ -87,13 +103,13 @@ DosStatus device_information(Handle handle, uint16_t& information) {
 
 DosStatus set_device_information(Handle handle, uint16_t information) {
     machine::Registers registers = registers_for(0x4401, handle, 0, information);
-    return invoke_dos(registers);
+    return call_dos(registers);
 }
 
 DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
     machine::Registers registers =
         registers_for(0x4200, handle, uint16_t(offset >> 16), uint16_t(offset));
-    const DosStatus status = invoke_dos(registers);
+    const DosStatus status = call_dos(registers);
     if (succeeded(status)) {
         position = (uint32_t(registers.dx) << 16) | registers.ax;
     }
@@ -102,7 +118,7 @@ DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
 
 DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
     machine::Registers registers = registers_for(0x3F00, handle, count, machine::offset_of(buffer));
-    const DosStatus status = invoke_dos(registers);
+    const DosStatus status = call_dos(registers);
     if (succeeded(status)) {
         got = registers.ax;
     }

@@ -4,9 +4,9 @@
     .code16
     .arch i386
 
-// void <name>(machine::Registers& registers): called with CALLL; the record sits at 4(%esp)
-// and holds AX BX CX DX SI DI ES FLAGS. Some DOS functions (59h) overwrite DS, ES, SI, DI and
-// BP, so every register that compiled code relies on is kept here.
+// void <name>(machine::Registers& registers): called with CALLL and the record's address in
+// EAX; the record holds AX BX CX DX SI DI ES FLAGS. Some DOS functions (59h) overwrite DS, ES,
+// SI, DI and BP, so every register that compiled code relies on is kept here.
     .macro interrupt_stub name, vector
     .text
     .globl \name
@@ -16,7 +16,7 @@
     pushl %esi
     pushl %edi
     push %es
-    movl 22(%esp), %ebp
+    movl %eax, %ebp
     push %bp
     movw 12(%bp), %es
     movw 0(%bp), %ax

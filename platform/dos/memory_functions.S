@@ -1,6 +1,6 @@
 // memory_functions.S - memcpy, memmove, memset and memcmp, which the compiler calls on its
-// own; there is no C library. Compiled code calls them with CALLL and cdecl arguments, and
-// relies on ES = DS, since the string instructions store through ES.
+// own; there is no C library. Compiled code calls them with CALLL and its register arguments
+// (EAX, EDX, ECX), and relies on ES = DS, since the string instructions store through ES.
 #undef i386 // the compiler predefines it as 1, which would spoil .arch i386
     .code16
     .arch i386
@@ -13,10 +13,8 @@ memcpy:                         // void* memcpy(void* to, const void* from, size
 memmove:                        // void* memmove(void* to, const void* from, size_t count)
     pushl %esi
     pushl %edi
-    movl 12(%esp), %edi
-    movl 16(%esp), %esi
-    movl 20(%esp), %ecx
-    movl %edi, %eax
+    movl %eax, %edi
+    movl %edx, %esi
     cmpl %esi, %edi
     jbe 1f
     // Overlapping with the target above: copy from the last byte down.
@@ -34,11 +32,10 @@ memmove:                        // void* memmove(void* to, const void* from, siz
     .globl memset
 memset:                         // void* memset(void* to, int byte, size_t count)
     pushl %edi
-    movl 8(%esp), %edi
-    movl 12(%esp), %eax
-    movl 16(%esp), %ecx
+    movl %eax, %edi
+    xchgl %eax, %edx
     addr32 rep stosb
-    movl 8(%esp), %eax
+    xchgl %eax, %edx
     popl %edi
     retl
 
@@ -46,9 +43,8 @@ memset:                         // void* memset(void* to, int byte, size_t count
 memcmp:                         // int memcmp(const void* a, const void* b, size_t count)
     pushl %esi
     pushl %edi
-    movl 12(%esp), %esi
-    movl 16(%esp), %edi
-    movl 20(%esp), %ecx
+    movl %eax, %esi
+    movl %edx, %edi
     xorl %eax, %eax
     jecxz 1f
     addr32 repe cmpsb

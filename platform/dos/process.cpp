@@ -1,86 +1,25 @@
-// process.cpp - the process side of the DOS platform: handlers on the interrupt vectors, the
-// pool, standard output, the command tail, Ctrl+Break, the keyboard buffer, the date and the
-// end of the process. The refusal checks already ran in start.S, on an 8086-safe path.
+// process.cpp - the process side of the DOS platform: handlers on the interrupt vectors,
+// standard output, the command tail, Ctrl+Break, the keyboard buffer, the date and the end of
+// the process. The handlers were installed and the refusal checks made in start.S, on an
+// 8086-safe path.
 // INT 21h, BIOS and hardware only; freestanding; runs in real mode.
 #include "platform/dos/dos_platform.h"
 #include "platform/dos/machine.h"
+#include "platform/exit_codes.h"
 #include "platform/platform.h"
-#include "services/failure.h"
-#include "services/limits.h"
-
-extern "C" {
-void division_fault_handler();
-void overflow_fault_handler();
-void keyboard_hook();
-void ctrl_c_handler();
-void critical_error_handler();
-extern uint32_t previous_keyboard_handler;
-}
 
 namespace {
-
-struct Hook {
-    uint8_t vector;
-    void (*handler)();
-};
-
-// Keyboard first: it is the one hook that chains, so its previous vector must be known
-// before any other is set.
-constexpr Hook HOOKS[] = {
-    {0x09, keyboard_hook},          {0x23, ctrl_c_handler},         {0x24, critical_error_handler},
-    {0x00, division_fault_handler}, {0x04, overflow_fault_handler},
-};
-constexpr uint8_t HOOK_COUNT = sizeof HOOKS / sizeof HOOKS[0];
-
-uint32_t saved_vectors[HOOK_COUNT];
-bool hooks_installed;
-
-uint8_t pool_memory[limits::POOL_SIZE];
 
 constexpr uint16_t COMMAND_TAIL_LENGTH = 0x80; // in the PSP; the characters follow it
 constexpr uint16_t STANDARD_OUTPUT = 1;
 constexpr uint16_t STANDARD_ERROR = 2;
 constexpr uint8_t LINE_END[] = {13, 10};
-constexpr uint8_t REFUSED_EXIT_CODE = 254;
 constexpr uint16_t ZERO_FLAG = 0x0040;
 
-uint32_t vector_of(uint8_t vector) {
-    machine::Registers registers = {};
-    registers.ax = machine::word_of(0x35, vector);
-    dos_interrupt(registers);
-    return (uint32_t(registers.es) << 16) | registers.bx;
-}
-
-// Straight into the table with interrupts off: function 25h takes the vector in DS:DX, and
-// DS stays the program's own segment in every call the platform makes.
-void set_vector(uint8_t vector, uint32_t far_address) {
-    asm volatile("cli");
-    machine::poke16(machine::VECTOR_SEGMENT, uint16_t(vector * 4), uint16_t(far_address));
-    machine::poke16(machine::VECTOR_SEGMENT, uint16_t(vector * 4 + 2), uint16_t(far_address >> 16));
-    asm volatile("sti");
-}
-
-void install_hooks() {
-    const uint32_t own = uint32_t(machine::own_segment()) << 16;
-    for (uint8_t i = 0; i < HOOK_COUNT; ++i) {
-        saved_vectors[i] = vector_of(HOOKS[i].vector);
-        if (HOOKS[i].vector == 0x09) {
-            previous_keyboard_handler = saved_vectors[i];
-        }
-        set_vector(HOOKS[i].vector,
-                   own | machine::offset_of(reinterpret_cast<void*>(HOOKS[i].handler)));
-    }
-    hooks_installed = true;
-}
-
-void remove_hooks() {
-    if (!hooks_installed) {
-        return;
-    }
-    for (uint8_t i = HOOK_COUNT; i-- > 0;) {
-        set_vector(HOOKS[i].vector, saved_vectors[i]);
-    }
-    hooks_installed = false;
+// remove_handlers of handlers.S is 8086 code with a near return, shared with the refusals
+// of start.S.
+void take_down_handlers() {
+    asm volatile("callw remove_handlers" : : : "ax", "bx", "si", "memory");
 }
 
 void write_handle(uint16_t handle, const uint8_t* bytes, uint16_t count) {
@@ -93,7 +32,7 @@ void write_handle(uint16_t handle, const uint8_t* bytes, uint16_t count) {
 }
 
 [[noreturn]] void terminate(uint8_t exit_code) {
-    remove_hooks();
+    take_down_handlers();
     machine::Registers registers = {};
     registers.ax = machine::word_of(0x4C, exit_code);
     dos_interrupt(registers);
@@ -112,22 +51,17 @@ uint16_t keyboard_call(uint8_t plain_function, uint16_t& flags) {
 
 } // namespace
 
-// Called by the fault handlers of handlers.S with 0 for a division fault, 1 for overflow;
-// the run's own steps never fault.
+// Called by the fault handlers of handlers.S with 0 for a division fault, 1 for overflow.
 extern "C" [[noreturn]] void arithmetic_fault(uint32_t which) {
-    raise_failure(which == 0 ? failure::DIVISION_BY_ZERO : failure::OVERFLOW);
+    agecheck_arithmetic_fault(which == 0 ? platform::ArithmeticFault::division
+                                         : platform::ArithmeticFault::overflow);
 }
 
 namespace platform {
 
 Refusal start_process() {
     dos::find_machine_facts();
-    install_hooks();
     return Refusal::none;
-}
-
-uint8_t* reserve_pool(uint16_t size) {
-    return size <= sizeof pool_memory ? pool_memory : nullptr;
 }
 
 void write_standard_output(const uint8_t* bytes, uint16_t count) {
@@ -146,7 +80,7 @@ void exit_process(uint8_t exit_code) {
 
 // start.S refuses a DOS 1 before any compiled code runs, so every refusal here has 4Ch.
 void exit_refused() {
-    terminate(REFUSED_EXIT_CODE);
+    terminate(NO_DECISION_RESULT);
 }
 
 size_t command_tail(uint8_t* tail, size_t capacity) {

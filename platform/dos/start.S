@@ -1,5 +1,5 @@
-// start.S - process entry of AGECHECK.COM: the refusal checks, then a clean 386 state for
-// the compiled code. DOS loads a .COM with CS = DS = ES = SS = its PSP and IP = 100h.
+// start.S - process entry of AGECHECK.COM: the handlers, the refusal checks, then a clean 386
+// state for the compiled code. DOS loads a .COM with CS = DS = ES = SS = its PSP and IP = 100h.
 // Everything up to the processor check must run on an 8086, so that part is assembled for it.
 #undef i386 // the compiler predefines it as 1, which would spoil .arch i386
 
@@ -11,6 +11,7 @@
     .globl _start
 _start:
     cld
+    call install_handlers       // before any DOS call, so that none can meet DOS's own
     mov $0x3000, %ax            // DOS version; DOS 1 leaves AL at 0
     int $0x21
     cmp $2, %al
@@ -18,6 +19,7 @@ _start:
     mov $no_dos_2_text, %dx
     mov $0x09, %ah
     int $0x21
+    call remove_handlers
     int $0x20                   // DOS 1 knows no exit code
 
 dos_2_or_later:
@@ -56,6 +58,7 @@ dos_2_or_later:
 refuse:
     mov $0x09, %ah
     int $0x21
+    call remove_handlers
     mov $0x4CFE, %ax
     int $0x21
 

@@ -1,11 +1,13 @@
-// console.cpp - the screen on POSIX systems: the controlling terminal (/dev/tty), driven by
-// ANSI escape sequences, never standard output, so redirecting it captures nothing.
-// POSIX calls only. Without a controlling terminal there is no screen.
+// console.cpp - the screen and the keyboard on POSIX systems: the controlling terminal
+// (/dev/tty), driven by ANSI escape sequences, never standard output, so redirecting it
+// captures nothing, and read a key at a time while the keyboard is read. POSIX calls only.
+// Without a controlling terminal there is no screen, and keys come from standard input.
 #include "platform/platform.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/system_calls.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -17,12 +19,37 @@ constexpr uint8_t DEFAULT_ROWS = 25;
 constexpr uint8_t DEFAULT_COLUMNS = 80;
 constexpr uint8_t MOST_CELLS = 255; // rows and columns are counted in a byte
 
+constexpr uint8_t NORMAL_TEXT = 0x07; // the attribute of DOS's normal text
+
 // A DOS attribute's colour number in the order of ANSI's colour numbers.
 constexpr uint8_t ANSI_COLOUR_OF[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int terminal = -1;
 uint8_t output[4096];
 size_t output_count;
+
+// The terminal's modes as they were found, kept from the first key read on, so that every
+// end of the process gives them back. They count as taken before the modes change, so that a
+// signal between the two never leaves the terminal without them.
+struct termios found_modes;
+volatile sig_atomic_t modes_taken;
+
+// Keys as DOS's direct console input gives them: each one as it is struck, nothing echoed,
+// Enter as a carriage return, and no key taken by the terminal itself (line editing, Ctrl+C,
+// Ctrl+Z, Ctrl+S, Ctrl+V arrive as their codes).
+void read_keys_one_at_a_time() {
+    struct termios modes;
+    if (modes_taken || posix::system_calls.tcgetattr(terminal, &modes) != 0) {
+        return;
+    }
+    found_modes = modes;
+    modes_taken = 1;
+    modes.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+    modes.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    posix::system_calls.tcsetattr(terminal, TCSANOW, &modes);
+}
 
 void send(const char* bytes, size_t count) {
     if (output_count + count > sizeof output) {
@@ -55,8 +82,13 @@ void send_position(uint8_t row, uint8_t column) {
     send("H");
 }
 
-// Foreground from the low three bits plus intensity, background from bits 4 to 6.
+// Foreground from the low three bits plus intensity, background from bits 4 to 6. DOS's
+// normal text, light grey on black, is a terminal's own colours, dark or light.
 void send_attribute(uint8_t attribute) {
+    if (attribute == NORMAL_TEXT) {
+        send("\x1b[0m");
+        return;
+    }
     send("\x1b[0;");
     send_number((attribute & 0x08 ? 90u : 30u) + ANSI_COLOUR_OF[attribute & 0x07]);
     send(";");
@@ -100,6 +132,9 @@ void release_console() {
     flush_console();
     static const char restore[] = "\x1b[0m\x1b[?25h";
     write_to_terminal(reinterpret_cast<const uint8_t*>(restore), sizeof restore - 1);
+    if (modes_taken) {
+        posix::system_calls.tcsetattr(terminal, TCSANOW, &found_modes);
+    }
 }
 
 } // namespace posix
@@ -112,7 +147,8 @@ bool console_open(ScreenSize& size) {
         return false;
     }
     struct winsize window = {};
-    ioctl(terminal, TIOCGWINSZ, &window);
+    // A size that cannot be read stays 0 by 0, which gives the sizes of a DOS screen.
+    posix::system_calls.ioctl(terminal, TIOCGWINSZ, &window);
     size =
         ScreenSize{cells_in(window.ws_row, DEFAULT_ROWS), cells_in(window.ws_col, DEFAULT_COLUMNS)};
     send("\x1b[?25l");
@@ -141,7 +177,7 @@ void console_show_cursor() {
 
 void discard_pending_input() {
     if (terminal >= 0) {
-        tcflush(terminal, TCIFLUSH);
+        posix::system_calls.tcflush(terminal, TCIFLUSH);
     }
 }
 
@@ -150,8 +186,12 @@ void discard_pending_input() {
 namespace platform {
 
 // A key from the terminal, or from standard input without one; the end of either gives a
-// Ctrl-Z, which ends a line as the end of a file does.
+// Ctrl-Z, which ends a line as the end of a file does. The modes change before the screen is
+// sent, so that whatever follows it on the terminal is read as keys.
 uint8_t console_input() {
+    if (terminal >= 0) {
+        read_keys_one_at_a_time();
+    }
     posix::flush_console();
     uint8_t key = 0;
     const int source = terminal >= 0 ? terminal : STDIN_FILENO;

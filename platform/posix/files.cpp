@@ -1,7 +1,7 @@
-// files.cpp - the file calls on POSIX systems, giving the services what DOS would: names
-// resolved case-insensitively with "\" or "/" between directories, a search for normal files
-// with DOS's wildcards, opens that never create, block or take a terminal, and positioned
-// block reads. POSIX calls only.
+// files.cpp - the file calls on POSIX systems, giving the services what DOS would: names found
+// part by part, with "\" or "/" between directories, as typed or else by the one entry that
+// folds alike, a search for normal files with DOS's wildcards, opens that never create, block
+// or take a terminal, and positioned block reads. POSIX calls only.
 #include "platform/platform.h"
 #include "platform/posix/dos_errors.h"
 #include "platform/posix/name_match.h"
@@ -111,28 +111,46 @@ const char* directory_of(const Path& path) {
     return path.length == 0 ? "." : path.bytes;
 }
 
-// The entry of `directory` that `component` names: the exact name when it is there, else the
-// first in byte order that is the same once upper-cased, else the component as it stands.
-bool add_resolved(Path& path, const uint8_t* component, size_t count) {
-    char chosen[NAME_MAX + 1] = "";
+bool is_typed_spelling(const char* entry, const uint8_t* component, size_t count) {
+    return std::strlen(entry) == count && std::memcmp(entry, component, count) == 0;
+}
+
+// The spelling under which `directory` holds what `component` (at most NAME_MAX bytes) names:
+// the entry spelled exactly as typed; else the one entry that folds alike with it; else, when
+// there is none or more than one, the component as typed. No entry has that spelling then, so
+// a name whose folded twins leave it unclear which is meant names none of them, just as one
+// that matches no entry. A directory that cannot be listed hides all but the typed spelling.
+void choose_entry(const char* directory, const uint8_t* component, size_t count,
+                  char (&chosen)[NAME_MAX + 1]) {
+    char alike[NAME_MAX + 1] = "";
+    int alike_count = 0;
     bool exact = false;
-    if (DIR* directory = system_calls.opendir(directory_of(path))) {
-        while (const dirent* entry = system_calls.readdir(directory)) {
-            if (std::strlen(entry->d_name) == count &&
-                std::memcmp(entry->d_name, component, count) == 0) {
+    if (DIR* listing = system_calls.opendir(directory)) {
+        while (const dirent* entry = system_calls.readdir(listing)) {
+            if (is_typed_spelling(entry->d_name, component, count)) {
                 exact = true;
                 break;
             }
-            if (posix::same_name_folded(component, count, entry->d_name) &&
-                (chosen[0] == '\0' || std::strcmp(entry->d_name, chosen) < 0)) {
-                std::strcpy(chosen, entry->d_name);
+            if (posix::same_name_folded(component, count, entry->d_name) && alike_count++ == 0) {
+                std::strcpy(alike, entry->d_name);
             }
         }
-        system_calls.closedir(directory);
+        system_calls.closedir(listing);
     }
-    if (exact || chosen[0] == '\0') {
-        return add_to_path(path, reinterpret_cast<const char*>(component), count);
+    if (exact || alike_count != 1) {
+        std::memcpy(chosen, component, count);
+        chosen[count] = '\0';
+    } else {
+        std::strcpy(chosen, alike);
     }
+}
+
+bool add_resolved(Path& path, const uint8_t* component, size_t count) {
+    if (count > NAME_MAX) {
+        return false; // no directory holds an entry of that name
+    }
+    char chosen[NAME_MAX + 1];
+    choose_entry(directory_of(path), component, count, chosen);
     return add_to_path(path, chosen, std::strlen(chosen));
 }
 
@@ -182,14 +200,32 @@ bool resolve(const uint8_t* name, size_t end, Path& path) {
 // ---------------------------------------------------------------------------------------------
 // The search.
 
+// A last part with wildcards is a pattern, matched against every entry; one without them
+// names one entry, chosen as the open chooses it, so that the search finds the very file that
+// the open will then open.
 struct Search {
     Path directory;
-    uint8_t pattern[NAME_MAX + 1];
+    bool wildcard;
+    uint8_t pattern[NAME_MAX + 1]; // the pattern, or the spelling chosen
     size_t pattern_length;
     uint16_t attribute;
     char last_found[NAME_MAX + 1];
 };
 Search search;
+
+bool has_wildcard(const uint8_t* part, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (part[i] == '*' || part[i] == '?') {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_searched_for(const char* name) {
+    return search.wildcard ? posix::dos_name_matches(search.pattern, search.pattern_length, name)
+                           : is_typed_spelling(name, search.pattern, search.pattern_length);
+}
 
 // Normal files are regular files, a link to one included; directories only when asked for,
 // and names beginning with "." are hidden.
@@ -199,7 +235,7 @@ bool entry_counts(int directory, const char* name) {
         return false;
     }
     struct stat status;
-    if (fstatat(directory, name, &status, 0) != 0) {
+    if (system_calls.fstatat(directory, name, &status, 0) != 0) {
         return false; // a dangling link names nothing
     }
     if (S_ISDIR(status.st_mode)) {
@@ -218,9 +254,8 @@ DosStatus next_match(platform::FoundEntry& found) {
     while (const dirent* entry = system_calls.readdir(directory)) {
         const char* name = entry->d_name;
         if ((search.last_found[0] != '\0' && std::strcmp(name, search.last_found) <= 0) ||
-            (best[0] != '\0' && std::strcmp(name, best) >= 0) ||
-            !posix::dos_name_matches(search.pattern, search.pattern_length, name) ||
-            !entry_counts(dirfd(directory), name)) {
+            (best[0] != '\0' && std::strcmp(name, best) >= 0) || !is_searched_for(name) ||
+            !entry_counts(system_calls.dirfd(directory), name)) {
             continue;
         }
         std::strcpy(best, name);
@@ -245,11 +280,21 @@ DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& ent
     while (last_part > 0 && !is_separator(pattern[last_part - 1])) {
         --last_part;
     }
-    search.pattern_length = length - last_part;
-    if (search.pattern_length > NAME_MAX || !resolve(pattern, last_part, search.directory)) {
+    const uint8_t* part = pattern + last_part;
+    const size_t part_length = length - last_part;
+    if (part_length > NAME_MAX || !resolve(pattern, last_part, search.directory)) {
         return PATH_NOT_FOUND;
     }
-    std::memcpy(search.pattern, pattern + last_part, search.pattern_length);
+    search.wildcard = has_wildcard(part, part_length);
+    if (search.wildcard) {
+        std::memcpy(search.pattern, part, part_length);
+        search.pattern_length = part_length;
+    } else {
+        char chosen[NAME_MAX + 1];
+        choose_entry(directory_of(search.directory), part, part_length, chosen);
+        search.pattern_length = std::strlen(chosen);
+        std::memcpy(search.pattern, chosen, search.pattern_length);
+    }
     search.attribute = attribute;
     search.last_found[0] = '\0';
     return next_match(entry);

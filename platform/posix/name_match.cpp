@@ -1,48 +1,61 @@
-// name_match.cpp - DOS's per-part wildcard rules without its 8.3 truncation: a long name is
-// matched whole. Upper case is the system's own mapping, so that names typed in any case
-// find the files they name. POSIX only.
+// name_match.cpp - POSIX names read as UTF-8 characters or as code page 437 bytes, each name
+// by its own kind, for DOS's wildcard rules (platform/dos_wildcards.h). POSIX only.
 #include "platform/posix/name_match.h"
 
-#include "services/text.h"
+#include "platform/dos_wildcards.h"
+#include "platform/letter_case.h"
 
 namespace {
 
-struct Part {
-    const uint8_t* bytes;
-    size_t length;
+// The well-formed UTF-8 sequences by their first byte (RFC 3629): the ranges of the second
+// byte rule out overlong forms, surrogates and characters above U+10FFFF; every later byte
+// is 80h to BFh.
+struct SequenceStart {
+    uint8_t first_low, first_high;
+    uint8_t length;
+    uint8_t second_low, second_high;
+    uint8_t value_bits; // the bits of the character that the first byte holds
 };
-
-struct SplitName {
-    Part base;
-    Part extension;
+constexpr SequenceStart SEQUENCE_STARTS[] = {
+    {0x00, 0x7F, 1, 0x00, 0x00, 0x7F}, {0xC2, 0xDF, 2, 0x80, 0xBF, 0x1F},
+    {0xE0, 0xE0, 3, 0xA0, 0xBF, 0x0F}, {0xE1, 0xEC, 3, 0x80, 0xBF, 0x0F},
+    {0xED, 0xED, 3, 0x80, 0x9F, 0x0F}, {0xEE, 0xEF, 3, 0x80, 0xBF, 0x0F},
+    {0xF0, 0xF0, 4, 0x90, 0xBF, 0x07}, {0xF1, 0xF3, 4, 0x80, 0xBF, 0x07},
+    {0xF4, 0xF4, 4, 0x80, 0x8F, 0x07},
 };
+constexpr uint8_t CONTINUATION_LOW = 0x80;
+constexpr uint8_t CONTINUATION_HIGH = 0xBF;
 
-SplitName split_at_last_dot(const uint8_t* bytes, size_t length) {
-    for (size_t i = length; i > 0; --i) {
-        if (bytes[i - 1] == '.') {
-            return SplitName{{bytes, i - 1}, {bytes + i, length - i}};
-        }
-    }
-    return SplitName{{bytes, length}, {bytes + length, 0}};
-}
-
-bool part_matches(Part pattern, Part name) {
-    size_t at = 0;
-    for (size_t i = 0; i < pattern.length; ++i) {
-        const uint8_t wanted = pattern.bytes[i];
-        if (wanted == '*') {
-            return true; // whatever stands after it in this part is ignored, as DOS does
-        }
-        if (wanted == '?') {
-            at += at < name.length ? 1 : 0; // one character, or the end of the part
+// The start that a well-formed sequence at `bytes` has, or nullptr.
+const SequenceStart* sequence_at(const uint8_t* bytes, size_t left) {
+    for (const SequenceStart& start : SEQUENCE_STARTS) {
+        if (bytes[0] < start.first_low || bytes[0] > start.first_high) {
             continue;
         }
-        if (at >= name.length || upper_case_of(name.bytes[at]) != upper_case_of(wanted)) {
-            return false;
+        if (left < start.length) {
+            return nullptr;
         }
-        ++at;
+        for (uint8_t i = 1; i < start.length; ++i) {
+            const uint8_t low = i == 1 ? start.second_low : CONTINUATION_LOW;
+            const uint8_t high = i == 1 ? start.second_high : CONTINUATION_HIGH;
+            if (bytes[i] < low || bytes[i] > high) {
+                return nullptr;
+            }
+        }
+        return &start;
     }
-    return at == name.length;
+    return nullptr;
+}
+
+// A UTF-8 character folded; the name was judged well-formed as a whole.
+dos_wildcards::Folded utf8_character(const uint8_t* bytes, size_t& at, size_t end) {
+    const SequenceStart& start = *sequence_at(bytes + at, end - at);
+    uint32_t character = bytes[at] & start.value_bits;
+    for (uint8_t i = 1; i < start.length; ++i) {
+        character = (character << 6) | (bytes[at + i] & 0x3F);
+    }
+    at += start.length;
+    return letter_case::upper_case_of_character(character);
 }
 
 size_t length_of(const char* name) {
@@ -53,27 +66,39 @@ size_t length_of(const char* name) {
     return count;
 }
 
+// A name read by the kind its bytes are, judged on the whole name.
+dos_wildcards::Name name_of(const uint8_t* bytes, size_t length) {
+    return dos_wildcards::Name{bytes, length,
+                               posix::is_utf8(bytes, length) ? utf8_character
+                                                             : dos_wildcards::code_page_character};
+}
+
+dos_wildcards::Name name_of(const char* name) {
+    return name_of(reinterpret_cast<const uint8_t*>(name), length_of(name));
+}
+
 } // namespace
 
 namespace posix {
 
+bool is_utf8(const uint8_t* bytes, size_t length) {
+    size_t at = 0;
+    while (at < length) {
+        const SequenceStart* start = sequence_at(bytes + at, length - at);
+        if (start == nullptr) {
+            return false;
+        }
+        at += start->length;
+    }
+    return true;
+}
+
 bool dos_name_matches(const uint8_t* pattern, size_t pattern_length, const char* name) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(name);
-    const SplitName wanted = split_at_last_dot(pattern, pattern_length);
-    const SplitName candidate = split_at_last_dot(bytes, length_of(name));
-    return part_matches(wanted.base, candidate.base) &&
-           part_matches(wanted.extension, candidate.extension);
+    return dos_wildcards::name_matches(name_of(pattern, pattern_length), name_of(name));
 }
 
 bool same_name_folded(const uint8_t* a, size_t a_length, const char* b) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(b);
-    size_t i = 0;
-    for (; i < a_length && bytes[i] != 0; ++i) {
-        if (upper_case_of(a[i]) != upper_case_of(bytes[i])) {
-            return false;
-        }
-    }
-    return i == a_length && bytes[i] == 0;
+    return dos_wildcards::same_folded(name_of(a, a_length), name_of(b));
 }
 
 } // namespace posix

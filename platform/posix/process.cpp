@@ -1,6 +1,7 @@
 // process.cpp - the process on POSIX systems: arguments as a DOS command tail, signals in the
-// roles of Ctrl+Break and Ctrl+C, the pool's memory, the calendar date and the end.
+// roles of Ctrl+Break and Ctrl+C, the calendar date and the end.
 // POSIX calls only; no C++ run-time, so the tool starts like a plain C program.
+#include "platform/exit_codes.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/system_calls.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr uint8_t BLANK = ' ';
-constexpr uint8_t REFUSED_EXIT_CODE = 254;
-constexpr uint8_t TERMINATED_EXIT_CODE = 254;
 
 int argument_count;
 char** arguments;
@@ -29,7 +28,7 @@ void note_break(int) {
 // throwing from there must never have that happen inside a handler.
 void end_terminated(int) {
     posix::release_console();
-    _exit(TERMINATED_EXIT_CODE);
+    _exit(NO_DECISION_RESULT);
 }
 
 void handle(int signal_number, void (*handler)(int)) {
@@ -37,7 +36,9 @@ void handle(int signal_number, void (*handler)(int)) {
     action.sa_handler = handler;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
+    // One that cannot be put in place leaves the signal as it was: the run goes on, and
+    // answers as it would have.
+    posix::system_calls.sigaction(signal_number, &action, nullptr);
 }
 
 void write_all(int descriptor, const uint8_t* bytes, size_t count) {
@@ -80,10 +81,6 @@ Refusal start_process() {
     return Refusal::none;
 }
 
-uint8_t* reserve_pool(uint16_t size) {
-    return static_cast<uint8_t*>(posix::system_calls.malloc(size));
-}
-
 void write_standard_output(const uint8_t* bytes, uint16_t count) {
     write_all(STDOUT_FILENO, bytes, count);
 }
@@ -101,7 +98,7 @@ void exit_process(uint8_t exit_code) {
 }
 
 void exit_refused() {
-    posix::system_calls.exit(REFUSED_EXIT_CODE);
+    posix::system_calls.exit(NO_DECISION_RESULT);
     __builtin_unreachable();
 }
 
@@ -129,13 +126,14 @@ bool take_break() {
 }
 
 CalendarDate calendar_date() {
-    const time_t now = time(nullptr);
+    const time_t now = posix::system_calls.time(nullptr);
     struct tm local = {};
-    localtime_r(&now, &local);
-    // A year that does not fit is given as 0, which no date rule accepts, rather than cut
-    // down into a plausible one.
+    const bool read =
+        now != static_cast<time_t>(-1) && posix::system_calls.localtime_r(&now, &local) != nullptr;
+    // A clock that cannot be read, or a year that does not fit, gives year 0, which no date
+    // rule accepts, rather than a plausible date.
     const long year = static_cast<long>(local.tm_year) + 1900;
-    return CalendarDate{static_cast<uint16_t>(year >= 0 && year <= 0xFFFF ? year : 0),
+    return CalendarDate{static_cast<uint16_t>(read && year >= 0 && year <= 0xFFFF ? year : 0),
                         static_cast<uint8_t>(local.tm_mon + 1),
                         static_cast<uint8_t>(local.tm_mday)};
 }

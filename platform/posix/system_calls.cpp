@@ -2,15 +2,17 @@
 // test replaces one. POSIX only.
 #include "platform/posix/system_calls.h"
 
-#include <cstdlib>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace posix {
 
 SystemCalls system_calls = {
-    ::open, ::close,   ::fstat,   ::pread,    ::read,      ::write,
-    ::poll, ::opendir, ::readdir, ::closedir, std::malloc, ::_exit,
+    ::open,      ::close,     ::fstat,     ::fstatat, ::pread,       ::read,  ::write,
+    ::poll,      ::opendir,   ::readdir,   ::dirfd,   ::closedir,    ::ioctl, ::tcflush,
+    ::tcgetattr, ::tcsetattr, ::sigaction, ::time,    ::localtime_r, ::_exit,
 };
 
 } // namespace posix

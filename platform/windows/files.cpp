@@ -1,14 +1,15 @@
 // files.cpp - the file calls on Windows, giving the services what DOS would: a search for
 // normal files by DOS's own wildcard rules over a listing of the directory, DOS's device
 // names found as themselves, opens that never create, and block reads. Names are bytes of
-// the OEM code page (start.cpp), matched without regard to case as Windows itself opens them;
+// the OEM code page (start.cpp), typed in any case; the last part of a name is found among the
+// entries of its directory by code page 437's capitals, alike for the search and the open;
 // trailing blanks do not count, as under DOS. KERNEL32 only; freestanding.
+#include "platform/dos_wildcards.h"
+#include "platform/letter_case.h"
 #include "platform/platform.h"
-#include "platform/posix/name_match.h"
 #include "platform/windows/dos_errors.h"
 #include "platform/windows/kernel32.h"
 #include "platform/windows/system_calls.h"
-#include "services/text.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using platform::DosStatus;
 using platform::Outcome;
 using windows::system_calls;
 
+constexpr DosStatus FILE_NOT_FOUND = {Outcome::dos_error, 2};
 constexpr DosStatus TOO_MANY_OPEN_FILES = {Outcome::dos_error, 4};
 constexpr DosStatus NO_MORE_FILES = {Outcome::dos_error, 18};
 
@@ -26,9 +28,6 @@ constexpr uint16_t CHARACTER_DEVICE_BIT = 0x80;
 constexpr uint16_t INPUT_READY_BIT = 0x40;
 constexpr uint8_t BLANK = ' ';
 
-// The services pass at most 255 characters and "*.*"; a listing adds "*" to the directory.
-constexpr size_t NAME_AREA_SIZE = 264;
-
 // DOS's own device names, found in every directory and under any extension.
 constexpr const char* RESERVED_DEVICE_NAMES[] = {
     "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
@@ -36,7 +35,7 @@ constexpr const char* RESERVED_DEVICE_NAMES[] = {
 };
 
 struct NameArea {
-    char bytes[NAME_AREA_SIZE];
+    char bytes[platform::NAME_AREA_SIZE];
     size_t length;
 };
 
@@ -44,12 +43,18 @@ bool is_separator(uint8_t byte) {
     return byte == '\\' || byte == '/' || byte == ':';
 }
 
-// The name without its trailing blanks, zero-terminated; false when it does not fit.
-bool copy_without_trailing_blanks(const uint8_t* name, NameArea& area) {
-    size_t length = 0;
-    while (name[length] != 0) {
-        ++length;
+size_t length_of(const char* name) {
+    size_t count = 0;
+    while (name[count] != 0) {
+        ++count;
     }
+    return count;
+}
+
+// The name without its trailing blanks, zero-terminated, with room for the "*" that a listing
+// puts in place of an empty last part; false when it does not fit.
+bool copy_without_trailing_blanks(const uint8_t* name, NameArea& area) {
+    size_t length = length_of(reinterpret_cast<const char*>(name));
     while (length > 0 && name[length - 1] == BLANK) {
         --length;
     }
@@ -92,7 +97,7 @@ size_t device_name_length(const char* part, size_t count) {
     for (const char* device : RESERVED_DEVICE_NAMES) {
         size_t same = 0;
         while (same < base && device[same] != 0 &&
-               upper_case_of(static_cast<uint8_t>(part[same])) == device[same]) {
+               letter_case::upper_case_of(static_cast<uint8_t>(part[same])) == device[same]) {
             ++same;
         }
         if (same == base && device[same] == 0) {
@@ -103,11 +108,73 @@ size_t device_name_length(const char* part, size_t count) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The search: every entry of the directory, tried against the pattern in listing order.
+// Entries of a directory, listed in full by "*" in place of the last part: Windows's own
+// patterns also match names it made up (short names), and not by DOS's rules.
+
+dos_wildcards::Name code_page_name(const char* bytes, size_t length) {
+    return dos_wildcards::Name{reinterpret_cast<const uint8_t*>(bytes), length,
+                               dos_wildcards::code_page_character};
+}
+
+// A listing that found nothing at all is a search that found nothing.
+DosStatus listing_status(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES
+               ? NO_MORE_FILES
+               : windows::status_for_error(error);
+}
+
+HANDLE list_directory(const char* name, size_t last_part, WIN32_FIND_DATAA& first) {
+    char everything[platform::NAME_AREA_SIZE + 1];
+    __builtin_memcpy(everything, name, last_part);
+    everything[last_part] = '*';
+    everything[last_part + 1] = 0;
+    return system_calls.FindFirstFileA(everything, &first);
+}
+
+bool is_typed_spelling(const char* entry, const char* part, size_t count) {
+    return length_of(entry) == count && __builtin_memcmp(entry, part, count) == 0;
+}
+
+// The entry that a last part without wildcards names, for the search and the open alike: the
+// one spelled exactly as typed, else the first that is the same in capitals. Windows's own
+// disks hold at most one such entry; a POSIX directory under wine may hold several.
+DosStatus choose_entry(const NameArea& area, size_t last_part, WIN32_FIND_DATAA& chosen) {
+    const char* part = area.bytes + last_part;
+    const size_t part_length = area.length - last_part;
+    WIN32_FIND_DATAA entry;
+    const HANDLE listing = list_directory(area.bytes, last_part, entry);
+    if (listing == INVALID_HANDLE_VALUE) {
+        return listing_status(GetLastError());
+    }
+    bool exact = false;
+    bool alike = false;
+    DWORD error = ERROR_NO_MORE_FILES;
+    while (!exact) {
+        exact = is_typed_spelling(entry.cFileName, part, part_length);
+        if (exact || (!alike && dos_wildcards::same_folded(
+                                    code_page_name(part, part_length),
+                                    code_page_name(entry.cFileName, length_of(entry.cFileName))))) {
+            chosen = entry;
+            alike = true;
+        }
+        if (!exact && !system_calls.FindNextFileA(listing, &entry)) {
+            error = GetLastError();
+            break;
+        }
+    }
+    FindClose(listing);
+    return error != ERROR_NO_MORE_FILES ? windows::status_for_error(error)
+                                        : (alike ? platform::SUCCESS : NO_MORE_FILES);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The search: with wildcards, every entry tried against the pattern in listing order; without
+// them, the one entry chosen as the open chooses it, so that the search finds the very file
+// that the open will then open.
 
 struct Search {
-    HANDLE listing = nullptr;
-    uint8_t pattern[NAME_AREA_SIZE];
+    HANDLE listing = nullptr; // nullptr: no entry left to give
+    char pattern[platform::NAME_AREA_SIZE];
     size_t pattern_length;
     uint16_t attribute;
 };
@@ -121,7 +188,7 @@ void end_listing() {
 }
 
 // Normal files always; hidden and system files and directories only when asked for.
-bool entry_counts(const WIN32_FIND_DATAA& entry) {
+bool kind_wanted(const WIN32_FIND_DATAA& entry) {
     const DWORD attributes = entry.dwFileAttributes;
     const bool wanted_kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
                              (search.attribute & DIRECTORY_ATTRIBUTE) != 0;
@@ -129,8 +196,13 @@ bool entry_counts(const WIN32_FIND_DATAA& entry) {
         (attributes & FILE_ATTRIBUTE_HIDDEN) == 0 || (search.attribute & HIDDEN_ATTRIBUTE) != 0;
     const bool system_wanted =
         (attributes & FILE_ATTRIBUTE_SYSTEM) == 0 || (search.attribute & SYSTEM_ATTRIBUTE) != 0;
-    return wanted_kind && hidden_wanted && system_wanted &&
-           posix::dos_name_matches(search.pattern, search.pattern_length, entry.cFileName);
+    return wanted_kind && hidden_wanted && system_wanted;
+}
+
+bool entry_counts(const WIN32_FIND_DATAA& entry) {
+    return kind_wanted(entry) &&
+           dos_wildcards::name_matches(code_page_name(search.pattern, search.pattern_length),
+                                       code_page_name(entry.cFileName, length_of(entry.cFileName)));
 }
 
 void give_name(const char* name, size_t count, platform::FoundEntry& found) {
@@ -145,14 +217,67 @@ DosStatus first_counting(WIN32_FIND_DATAA& entry, platform::FoundEntry& found) {
         if (!system_calls.FindNextFileA(search.listing, &entry)) {
             const DWORD error = GetLastError();
             end_listing();
-            return error == ERROR_NO_MORE_FILES ? NO_MORE_FILES : windows::status_for_error(error);
+            return listing_status(error);
         }
     }
-    size_t count = 0;
-    while (entry.cFileName[count] != 0) {
-        ++count;
+    give_name(entry.cFileName, length_of(entry.cFileName), found);
+    return platform::SUCCESS;
+}
+
+DosStatus find_named(const NameArea& area, size_t last_part, platform::FoundEntry& found) {
+    WIN32_FIND_DATAA chosen;
+    const DosStatus status = choose_entry(area, last_part, chosen);
+    if (!platform::succeeded(status)) {
+        return status;
     }
-    give_name(entry.cFileName, count, found);
+    if (!kind_wanted(chosen)) {
+        return NO_MORE_FILES;
+    }
+    give_name(chosen.cFileName, length_of(chosen.cFileName), found);
+    return platform::SUCCESS;
+}
+
+DosStatus find_matching(const NameArea& area, size_t last_part, platform::FoundEntry& found) {
+    search.pattern_length = area.length - last_part;
+    __builtin_memcpy(search.pattern, area.bytes + last_part, search.pattern_length);
+    WIN32_FIND_DATAA entry;
+    search.listing = list_directory(area.bytes, last_part, entry);
+    if (search.listing == INVALID_HANDLE_VALUE) {
+        search.listing = nullptr;
+        return listing_status(GetLastError());
+    }
+    return first_counting(entry, found);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The name an open hands to Windows: a last part without wildcards that names no device, in
+// the spelling of the entry that the search chose; any other as typed, for Windows to open as
+// a device or to refuse.
+
+struct OpenName {
+    char bytes[platform::NAME_AREA_SIZE + MAX_PATH];
+};
+
+bool is_no_more_files(DosStatus status) {
+    return status.outcome == NO_MORE_FILES.outcome && status.code == NO_MORE_FILES.code;
+}
+
+DosStatus name_to_open(const NameArea& area, OpenName& name) {
+    const size_t last_part = last_part_of(area);
+    const char* part = area.bytes + last_part;
+    const size_t part_length = area.length - last_part;
+    if (part_length == 0 || has_wildcard(part, part_length) ||
+        device_name_length(part, part_length) > 0) {
+        __builtin_memcpy(name.bytes, area.bytes, area.length + 1);
+        return platform::SUCCESS;
+    }
+    WIN32_FIND_DATAA chosen;
+    const DosStatus status = choose_entry(area, last_part, chosen);
+    if (!platform::succeeded(status)) {
+        return is_no_more_files(status) ? FILE_NOT_FOUND : status;
+    }
+    __builtin_memcpy(name.bytes, area.bytes, last_part);
+    __builtin_memcpy(name.bytes + last_part, chosen.cFileName, length_of(chosen.cFileName) + 1);
     return platform::SUCCESS;
 }
 
@@ -201,24 +326,15 @@ DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& ent
     const size_t last_part = last_part_of(area);
     const char* part = area.bytes + last_part;
     const size_t part_length = area.length - last_part;
-    if (const size_t device = device_name_length(part, part_length);
-        device > 0 && !has_wildcard(part, part_length)) {
+    search.attribute = attribute;
+    if (has_wildcard(part, part_length)) {
+        return find_matching(area, last_part, entry);
+    }
+    if (const size_t device = device_name_length(part, part_length); device > 0) {
         give_name(part, device, entry);
         return SUCCESS;
     }
-    search.pattern_length = part_length;
-    __builtin_memcpy(search.pattern, part, part_length);
-    search.attribute = attribute;
-    area.bytes[last_part] = '*';
-    area.bytes[last_part + 1] = 0;
-    WIN32_FIND_DATAA found;
-    search.listing = system_calls.FindFirstFileA(area.bytes, &found);
-    if (search.listing == INVALID_HANDLE_VALUE) {
-        search.listing = nullptr;
-        const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND ? NO_MORE_FILES : windows::status_for_error(error);
-    }
-    return first_counting(found, entry);
+    return find_named(area, last_part, entry);
 }
 
 DosStatus find_next(FoundEntry& entry) {
@@ -229,7 +345,7 @@ DosStatus find_next(FoundEntry& entry) {
     if (!system_calls.FindNextFileA(search.listing, &found)) {
         const DWORD error = GetLastError();
         end_listing();
-        return error == ERROR_NO_MORE_FILES ? NO_MORE_FILES : windows::status_for_error(error);
+        return listing_status(error);
     }
     return first_counting(found, entry);
 }
@@ -248,8 +364,12 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     if (free == MOST_OPEN_FILES) {
         return TOO_MANY_OPEN_FILES;
     }
+    OpenName spelled;
+    if (const DosStatus named = name_to_open(area, spelled); !succeeded(named)) {
+        return named;
+    }
     const HANDLE opened =
-        system_calls.CreateFileA(area.bytes, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        system_calls.CreateFileA(spelled.bytes, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
         return windows::last_error_status();

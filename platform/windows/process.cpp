@@ -1,21 +1,19 @@
 // process.cpp - the process on Windows: the command line as a DOS command tail in the OEM code
-// page, Ctrl+C and Ctrl+Break caught for the run, the pool, standard output and error, the
-// local date and the end. KERNEL32 only; freestanding.
+// page, Ctrl+C and Ctrl+Break caught for the run, standard output and error, the local date
+// and the end. KERNEL32 only; freestanding.
+#include "platform/exit_codes.h"
 #include "platform/platform.h"
 #include "platform/windows/kernel32.h"
 #include "platform/windows/windows_platform.h"
-#include "services/limits.h"
 
 namespace {
 
-constexpr uint8_t REFUSED_EXIT_CODE = 254;
 constexpr uint8_t LINE_END[] = {13, 10};
 
 // The longest command line Windows passes is 32,767 characters; an OEM code page of two bytes
 // a character doubles that.
 constexpr int MOST_TAIL_BYTES = 65536;
 
-alignas(16) uint8_t pool_memory[limits::POOL_SIZE];
 volatile LONG break_flag;
 
 uint8_t tail_bytes[MOST_TAIL_BYTES];
@@ -80,10 +78,6 @@ Refusal start_process() {
     return Refusal::none;
 }
 
-uint8_t* reserve_pool(uint16_t size) {
-    return size <= sizeof pool_memory ? pool_memory : nullptr;
-}
-
 void write_standard_output(const uint8_t* bytes, uint16_t count) {
     write_handle(STD_OUTPUT_HANDLE, bytes, count);
 }
@@ -99,7 +93,7 @@ void exit_process(uint8_t exit_code) {
 }
 
 void exit_refused() {
-    ExitProcess(REFUSED_EXIT_CODE);
+    ExitProcess(NO_DECISION_RESULT);
 }
 
 size_t command_tail(uint8_t* tail, size_t capacity) {

@@ -3,7 +3,6 @@
 // "every file" and otherwise the exact name, which is all the core's tests need of it.
 #include "tests/fake/fake_platform.h"
 
-#include "services/limits.h"
 #include "services/pool.h"
 #include "services/process_frame.h"
 
@@ -17,7 +16,6 @@ namespace fake {
 namespace {
 
 Machine current;
-uint8_t pool_memory[limits::POOL_SIZE];
 
 struct OpenHandle {
     std::string name;
@@ -104,10 +102,6 @@ using fake::current;
 
 Refusal start_process() {
     return current.refusal;
-}
-
-uint8_t* reserve_pool(uint16_t size) {
-    return current.pool_available && size <= limits::POOL_SIZE ? fake::pool_memory : nullptr;
 }
 
 void write_standard_output(const uint8_t* bytes, uint16_t count) {

@@ -43,7 +43,6 @@ struct Machine {
     std::string command_tail;
     platform::CalendarDate date{2024, 6, 1};
     platform::Refusal refusal = platform::Refusal::none;
-    bool pool_available = true;
     bool has_screen = true;
     uint8_t rows = 25;
     uint8_t columns = 80;

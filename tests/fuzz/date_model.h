@@ -110,13 +110,37 @@ inline int day_number(const std::string& text) {
     return date ? day_count(*date) : INVALID;
 }
 
+// Days of the month in the system's calendar, where every year divisible by four is a leap
+// year, 1900 too; the other months as the C++ calendar has them in a common year.
+inline int days_in_month(int month, int year) {
+    using namespace std::chrono;
+    if (month == 2) {
+        return year % 4 == 0 ? 29 : 28;
+    }
+    const year_month_day_last last{
+        std::chrono::year{2001}, month_day_last{std::chrono::month(static_cast<unsigned>(month))}};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
+}
+
+// The calendar date that a date counts as: a day past its month's end runs on into the next.
+inline Date calendar_date_of(Date date) {
+    const int days = days_in_month(date.month, date.year);
+    if (date.day > days) {
+        date.day -= days;
+        date.month += 1;
+    }
+    return date;
+}
+
+// The day number of the anniversary `years` later of the calendar date the text counts as.
 inline int day_number_years_later(const std::string& text, int years) {
-    auto date = read_date(text);
+    const auto date = read_date(text);
     if (!date || date->year + years > LAST_YEAR) {
         return INVALID;
     }
-    date->year += years;
-    return day_count(*date);
+    Date anniversary = calendar_date_of(*date);
+    anniversary.year += years;
+    return day_count(anniversary);
 }
 
 } // namespace model

@@ -1,11 +1,11 @@
 // decision_fuzz.cpp - the whole decision, age_result, from any line-32 bytes on any day the
 // clock can show, held to the calendar rule: 0 exactly when the birth date can be read and
-// today, a day of 1980 to 2065, is on or after the same month and day 18 years later.
+// today, a day of 1980 to 2065, is on or after the anniversary 18 years later of the calendar
+// date the line names.
 #include "age_check/age_rule.h"
 #include "tests/fuzz/date_model.h"
 #include "tests/fuzz/fuzz_platform.h"
 
-#include <cctype>
 #include <string>
 
 namespace {
@@ -22,26 +22,49 @@ platform::CalendarDate clock_date(const uint8_t* header) {
             static_cast<uint8_t>(1 + header[4] % 31)};
 }
 
-// The two last characters name a year of the 1900s only when they are two digits above 25.
-std::string century_of(const std::string& year_digits) {
-    const bool two_digits = year_digits.size() == 2 &&
-                            std::isdigit(static_cast<unsigned char>(year_digits[0])) &&
-                            std::isdigit(static_cast<unsigned char>(year_digits[1]));
-    return two_digits && std::stoi(year_digits) > 25 ? "19" : "20";
+// A line is read only as "mm?dd?yy" or "mm?dd?yyyy": decimal digits but for the two
+// separators, which are any other byte.
+bool date_shaped(const std::string& line) {
+    if (line.size() != 8 && line.size() != 10) {
+        return false;
+    }
+    for (size_t i = 0; i < line.size(); ++i) {
+        const bool digit = line[i] >= '0' && line[i] <= '9';
+        if (digit == (i == 2 || i == 5)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The birth year a line names: its four digits as written, or two digits of the 2000s when that
+// is no later than the clock's year from 2026 to 2065 (else no later than 2025), of the 1900s
+// otherwise.
+int birth_year(const std::string& line, int clock_year) {
+    if (line.size() == 10) {
+        return std::stoi(line.substr(6, 4));
+    }
+    const int two_digits = std::stoi(line.substr(6, 2));
+    const int latest = clock_year >= 2026 && clock_year <= model::LAST_YEAR ? clock_year : 2025;
+    return 2000 + two_digits <= latest ? 2000 + two_digits : 1900 + two_digits;
 }
 
 int expected_result(const std::string& line, platform::CalendarDate today) {
-    const std::string year_digits = line.substr(line.size() < 2 ? 0 : line.size() - 2);
-    const std::string birth_text = line.substr(0, 2) + (line.size() > 3 ? line.substr(3, 2) : "") +
-                                   century_of(year_digits) + year_digits;
-    const auto birth = model::read_date(birth_text);
-    if (!birth || model::day_count(*birth) == model::INVALID) {
+    if (!date_shaped(line)) {
         return 254;
     }
-    if (today.year < 1980 || today.year > model::LAST_YEAR || birth->year + 18 > model::LAST_YEAR) {
+    const int month = std::stoi(line.substr(0, 2));
+    const int day = std::stoi(line.substr(3, 2));
+    const int year = birth_year(line, today.year);
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < model::FIRST_YEAR ||
+        year > model::LAST_YEAR) {
+        return 254;
+    }
+    if (today.year < 1980 || today.year > model::LAST_YEAR || year + 18 > model::LAST_YEAR) {
         return 1;
     }
-    const model::Date anniversary{birth->month, birth->day, birth->year + 18};
+    model::Date anniversary = model::calendar_date_of({month, day, year});
+    anniversary.year += 18;
     const model::Date now{today.month, today.day, today.year};
     return model::calendar_day(now) >= model::calendar_day(anniversary) ? 0 : 1;
 }

@@ -1,9 +1,8 @@
 // fuzz_platform.cpp - the platform operations of the fuzz targets. Only what the core asks
-// for is there: the pool's memory, the clock, the error line, and the one file "F" as a disk
-// file read in blocks or as a device that has input while bytes are left.
+// for is there: the clock, the error line, and the one file "F" as a disk file read in blocks
+// or as a device that has input while bytes are left.
 #include "tests/fuzz/fuzz_platform.h"
 
-#include "services/limits.h"
 #include "services/process_frame.h"
 
 #include <algorithm>
@@ -16,7 +15,6 @@ constexpr platform::Handle FILE_HANDLE = 5;
 constexpr platform::DosStatus FILE_NOT_FOUND = {platform::Outcome::dos_error, 2};
 constexpr platform::DosStatus NO_MORE_FILES = {platform::Outcome::dos_error, 18};
 
-alignas(8) uint8_t pool_memory[limits::POOL_SIZE];
 std::string file_bytes;
 bool file_is_device;
 size_t position;
@@ -46,10 +44,6 @@ namespace platform {
 
 Refusal start_process() {
     return Refusal::none;
-}
-
-uint8_t* reserve_pool(uint16_t size) {
-    return size <= sizeof fuzz::pool_memory ? fuzz::pool_memory : nullptr;
 }
 
 void write_standard_output(const uint8_t*, uint16_t) {}

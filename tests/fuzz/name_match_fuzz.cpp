@@ -1,52 +1,113 @@
-// name_match_fuzz.cpp - the POSIX name matcher against a brute-force model of DOS's wildcard
-// rules: each part blank-padded to the longer of the two and compared position by position,
-// as DOS compares its fixed fields, "*" filling the rest of its part with "?".
+// name_match_fuzz.cpp - the POSIX name matcher against a brute-force model of its rules: a
+// name is decoded into characters when it is strict UTF-8, else taken byte by byte as code page
+// 437, each part blank-padded to the longer of the two and compared position by position, as
+// DOS compares its fixed fields, "*" filling the rest of its part with "?".
 #include "platform/posix/name_match.h"
 #include "tests/fuzz/fuzz_platform.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr int PADDING = 256; // stands past the end of a part; no byte equals it
-constexpr int ANY = 257;
+constexpr long PADDING = -1; // stands past the end of a part; no character equals it
+constexpr long ANY = -2;
+constexpr long BYTE_OF_A_NAME = 0x200000; // above every character, so that no byte equals one
 
-// The system's upper case: a to z, and seven accented letters of code page 437.
-int upper(unsigned char byte) {
-    constexpr unsigned char SMALL[] = {0x81, 0x82, 0x84, 0x86, 0x87, 0x94, 0xA4};
-    constexpr unsigned char CAPITAL[] = {0x9A, 0x90, 0x8E, 0x8F, 0x80, 0x99, 0xA5};
-    if (byte >= 'a' && byte <= 'z') {
-        return byte - 'a' + 'A';
+// UTF-8 decoded by its arithmetic: a lead byte's high bits give the length, and a decoded value
+// that a shorter form could hold, a surrogate or one above U+10FFFF is no character.
+bool decode(const std::string& name, std::vector<long>& characters) {
+    characters.clear();
+    for (size_t at = 0; at < name.size();) {
+        const unsigned lead = static_cast<unsigned char>(name[at]);
+        const size_t length = lead < 0x80       ? 1
+                              : lead >> 5 == 6  ? 2
+                              : lead >> 4 == 14 ? 3
+                              : lead >> 3 == 30 ? 4
+                                                : 0;
+        if (length == 0 || at + length > name.size()) {
+            return false;
+        }
+        long value = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t i = 1; i < length; ++i) {
+            const unsigned next = static_cast<unsigned char>(name[at + i]);
+            if (next >> 6 != 2) {
+                return false;
+            }
+            value = value << 6 | (next & 0x3F);
+        }
+        const long shortest_of[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (value < shortest_of[length] || (value >= 0xD800 && value <= 0xDFFF) ||
+            value > 0x10FFFF) {
+            return false;
+        }
+        characters.push_back(value);
+        at += length;
     }
-    for (size_t i = 0; i < sizeof SMALL; ++i) {
-        if (SMALL[i] == byte) {
-            return CAPITAL[i];
+    return true;
+}
+
+// The system's upper case: a to z, and seven accented letters.
+long upper(long character, bool is_byte) {
+    constexpr long SMALL_BYTE[] = {0x81, 0x82, 0x84, 0x86, 0x87, 0x94, 0xA4};
+    constexpr long CAPITAL_BYTE[] = {0x9A, 0x90, 0x8E, 0x8F, 0x80, 0x99, 0xA5};
+    constexpr long SMALL[] = {0xFC, 0xE9, 0xE4, 0xE5, 0xE7, 0xF6, 0xF1};
+    if (character >= 'a' && character <= 'z') {
+        return character - 'a' + 'A';
+    }
+    for (size_t i = 0; i < 7; ++i) {
+        if (is_byte && SMALL_BYTE[i] == character) {
+            return CAPITAL_BYTE[i];
+        }
+        if (!is_byte && SMALL[i] == character) {
+            return character - 0x20; // Latin-1's capitals stand 20h below their small letters
         }
     }
-    return byte;
+    return character;
+}
+
+// The folded characters of a name; "?" and "*" stay as they are.
+std::vector<long> folded(const std::string& name) {
+    std::vector<long> characters;
+    if (decode(name, characters)) {
+        for (long& character : characters) {
+            character = upper(character, false);
+        }
+        return characters;
+    }
+    characters.clear();
+    for (const char byte : name) {
+        const long capital = upper(static_cast<unsigned char>(byte), true);
+        characters.push_back(capital < 0x80 ? capital : BYTE_OF_A_NAME + capital);
+    }
+    return characters;
 }
 
 struct Parts {
-    std::string base, extension;
+    std::vector<long> base, extension;
 };
 
-Parts split(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos) {
-        return {name, ""};
+Parts split(const std::vector<long>& name) {
+    for (size_t i = name.size(); i > 0; --i) {
+        if (name[i - 1] == '.') {
+            return {{name.begin(), name.begin() + static_cast<long>(i) - 1},
+                    {name.begin() + static_cast<long>(i), name.end()}};
+        }
     }
-    return {name.substr(0, dot), name.substr(dot + 1)};
+    return {name, {}};
 }
 
-bool field_matches(const std::string& pattern, const std::string& name) {
-    const size_t star = pattern.find('*');
-    const std::string fixed = pattern.substr(0, star);
-    const size_t width = std::max(fixed.size(), name.size());
+bool field_matches(const std::vector<long>& pattern, const std::vector<long>& name) {
+    size_t star = 0;
+    while (star < pattern.size() && pattern[star] != '*') {
+        ++star;
+    }
+    const size_t width = std::max(star, name.size());
     for (size_t i = 0; i < width; ++i) {
-        const int wanted = i < fixed.size()            ? (fixed[i] == '?' ? ANY : upper(fixed[i]))
-                           : star != std::string::npos ? ANY
-                                                       : PADDING;
-        const int there = i < name.size() ? upper(name[i]) : PADDING;
+        const long wanted = i < star                ? (pattern[i] == '?' ? ANY : pattern[i])
+                            : star < pattern.size() ? ANY
+                                                    : PADDING;
+        const long there = i < name.size() ? name[i] : PADDING;
         if (wanted != ANY && wanted != there) {
             return false;
         }
@@ -55,22 +116,14 @@ bool field_matches(const std::string& pattern, const std::string& name) {
 }
 
 bool model_matches(const std::string& pattern, const std::string& name) {
-    const Parts wanted = split(pattern);
-    const Parts candidate = split(name);
+    const Parts wanted = split(folded(pattern));
+    const Parts candidate = split(folded(name));
     return field_matches(wanted.base, candidate.base) &&
            field_matches(wanted.extension, candidate.extension);
 }
 
 bool model_same_folded(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return folded(a) == folded(b);
 }
 
 } // namespace
@@ -86,6 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            size - 1 - pattern_length);
     const std::string name = rest.substr(0, rest.find('\0'));
     const auto* pattern_bytes = reinterpret_cast<const uint8_t*>(pattern.data());
+    std::vector<long> characters;
+    if (posix::is_utf8(pattern_bytes, pattern.size()) != decode(pattern, characters)) {
+        fuzz::disagree("whether '" + pattern + "' is UTF-8");
+    }
     if (posix::dos_name_matches(pattern_bytes, pattern.size(), name.c_str()) !=
         model_matches(pattern, name)) {
         fuzz::disagree("the match of '" + pattern + "' and '" + name + "'");

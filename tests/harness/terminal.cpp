@@ -16,11 +16,17 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <termios.h>
 #include <unistd.h>
 #include <utility>
 #include <vterm.h>
 
 namespace harness {
+
+std::vector<std::string> faked_clock(const std::string& moment) {
+    return {std::string("LD_PRELOAD=") + FAKETIME_LIBRARY, "FAKETIME=@" + moment,
+            "FAKETIME_NO_CACHE=1"};
+}
 
 namespace {
 
@@ -104,6 +110,13 @@ PseudoTerminal open_pseudo_terminal(int rows, int cols) {
     checked(ioctl(master.get(), TIOCSWINSZ, &size), "TIOCSWINSZ");
     set_nonblocking(master.get());
     return {std::move(master), std::move(slave)};
+}
+
+TerminalModes modes_of(const Fd& terminal) {
+    termios modes{};
+    checked(tcgetattr(terminal.get(), &modes), "tcgetattr");
+    return {modes.c_iflag, modes.c_oflag, modes.c_cflag, modes.c_lflag,
+            std::string(std::begin(modes.c_cc), std::end(modes.c_cc))};
 }
 
 std::vector<std::string> program_environment(const std::vector<std::string>& extra) {
@@ -333,8 +346,10 @@ class Session {
     };
 
     void start() {
-        if (options_.with_terminal)
+        if (options_.with_terminal) {
             terminal_ = open_pseudo_terminal(options_.rows, options_.cols);
+            result_.modes_before = modes_of(terminal_.slave);
+        }
         Pipe in = make_pipe(), out = make_pipe(), err = make_pipe(), report = make_pipe();
         auto environment = program_environment(options_.env);
         auto arguments = options_.argv;
@@ -420,8 +435,23 @@ class Session {
         result_.terminal_bytes += bytes;
         emulator_.feed(bytes);
         replies_ += emulator_.take_replies();
+        type_if_awaited_output(seen);
         send_replies();
         signal_if_awaited_output(seen);
+    }
+
+    static bool appeared(const std::string& awaited, const std::string& bytes, size_t seen) {
+        const size_t from = seen >= awaited.size() ? seen - awaited.size() + 1 : 0;
+        return bytes.find(awaited, from) != std::string::npos;
+    }
+
+    // Keys go the way of the emulator's replies: whatever the master takes of them at a time.
+    void type_if_awaited_output(size_t seen) {
+        const std::string& awaited = options_.keys_when_output;
+        if (awaited.empty() || typed_ || !appeared(awaited, result_.terminal_bytes, seen))
+            return;
+        typed_ = true;
+        replies_ += options_.keys;
     }
 
     void send_replies() {
@@ -436,8 +466,7 @@ class Session {
         const std::string& awaited = options_.signal_when_output;
         if (awaited.empty() || signalled_ || reaped_)
             return;
-        const size_t from = seen >= awaited.size() ? seen - awaited.size() + 1 : 0;
-        if (result_.terminal_bytes.find(awaited, from) != std::string::npos) {
+        if (appeared(awaited, result_.terminal_bytes, seen)) {
             signalled_ = true;
             kill(pid_, options_.signal_to_send);
         }
@@ -477,6 +506,8 @@ class Session {
         pidfd_.close();
         // Dropping the harness's own slave descriptor lets the master report EIO once the
         // program's output is drained (or once whatever it left running lets go of it).
+        if (terminal_.slave.is_open())
+            result_.modes_after = modes_of(terminal_.slave);
         terminal_.slave.close();
         result_.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -498,7 +529,7 @@ class Session {
     pid_t pid_ = -1;
     size_t stdin_sent_ = 0;
     std::string replies_;
-    bool reaped_ = false, killed_ = false, signalled_ = false;
+    bool reaped_ = false, killed_ = false, signalled_ = false, typed_ = false;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <string>
+#include <termios.h>
 #include <vector>
 
 namespace harness {
@@ -39,7 +40,22 @@ struct RunOptions {
     std::string prefill;            // fed to the emulator before the program starts
     std::string signal_when_output; // when this first appears on the terminal, the child gets
     int signal_to_send = SIGTERM;   // this signal
+    std::string keys_when_output;   // when this first appears on the terminal, a person types
+    std::string keys;               // these keys (Enter is "\r", as a terminal sends it)
 };
+
+// The modes of the terminal's line discipline, as tcgetattr gives them.
+struct TerminalModes {
+    tcflag_t input = 0, output = 0, control = 0, local = 0;
+    std::string control_characters;
+    bool operator==(const TerminalModes&) const = default;
+};
+
+// The environment entries that make a run's clock start at `moment` ("YYYY-MM-DD HH:MM:SS").
+// libfaketime is preloaded straight: the faketime wrapper names a semaphore and shared memory
+// by its process number, which on a busy machine now and then are left over from an earlier
+// run, and a run then reads another date.
+std::vector<std::string> faked_clock(const std::string& moment);
 
 struct RunResult {
     int exit_code; // -1 if killed by a signal
@@ -48,6 +64,8 @@ struct RunResult {
     std::string stdout_bytes, stderr_bytes;
     std::string terminal_bytes; // everything the program wrote to the terminal
     Screen screen;
+    TerminalModes modes_before, modes_after; // of the terminal, when the program started and
+                                             // once it has exited (none without a terminal)
 };
 
 // Throws std::system_error when the program cannot be started at all.

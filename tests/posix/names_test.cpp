@@ -1,5 +1,6 @@
-// names_test.cpp - the POSIX platform's names: DOS's wildcard rules, the translation of
-// errno values, and names resolved in any case through real directories.
+// names_test.cpp - the POSIX platform's names: which names fold alike, as UTF-8 characters or
+// code page 437 bytes, DOS's wildcard rules, the translation of errno values, and names found
+// through real directories, by the typed spelling or else the one entry that folds alike.
 #include "platform/platform.h"
 #include "platform/posix/dos_errors.h"
 #include "platform/posix/name_match.h"
@@ -71,6 +72,97 @@ TEST(DosWildcards, MatchLongAndLowerCaseNamesWhole) {
                         "BER.TXT",
                         "\x81"
                         "ber.txt")); // the system's own capitals
+}
+
+TEST(DosWildcards, AQuestionMarkTakesOneCharacterOfTheName) {
+    const std::string utf8 = "b\xc3\xa4r.txt", byte = "b\x84r.txt";
+    EXPECT_TRUE(matches("B?R.TXT", utf8));
+    EXPECT_FALSE(matches("B??R.TXT", utf8)); // two bytes are still one character
+    EXPECT_TRUE(matches("B?R.TXT", byte));
+    EXPECT_TRUE(matches("B\xc3\x84?.T?T", utf8));
+    EXPECT_TRUE(matches("?\xc3\x84*.*", utf8));
+    EXPECT_FALSE(matches("B\xc3\x84R.TXT", byte));
+    EXPECT_TRUE(matches("\x8e*.*", "\x84.txt"));
+    EXPECT_TRUE(
+        matches("\xe2\x82\xac?.*", "\xe2\x82\xac\xf0\x9f\x98\x80.txt")); // four bytes, one "?"
+}
+
+bool folds_alike(const std::string& a, const std::string& b) {
+    return posix::same_name_folded(reinterpret_cast<const uint8_t*>(a.data()), a.size(), b.c_str());
+}
+
+// The seven accented letters, small and capital, in UTF-8 and in code page 437.
+struct Letter {
+    std::string small, capital, small_byte, capital_byte;
+};
+const Letter SEVEN[] = {
+    {"\xc3\xbc", "\xc3\x9c", "\x81", "\x9a"}, {"\xc3\xa9", "\xc3\x89", "\x82", "\x90"},
+    {"\xc3\xa4", "\xc3\x84", "\x84", "\x8e"}, {"\xc3\xa5", "\xc3\x85", "\x86", "\x8f"},
+    {"\xc3\xa7", "\xc3\x87", "\x87", "\x80"}, {"\xc3\xb6", "\xc3\x96", "\x94", "\x99"},
+    {"\xc3\xb1", "\xc3\x91", "\xa4", "\xa5"},
+};
+
+TEST(FoldedNames, TheSevenLettersFoldBothWaysInEitherKindOfName) {
+    for (size_t i = 0; i < std::size(SEVEN); ++i) {
+        const Letter& letter = SEVEN[i];
+        SCOPED_TRACE(letter.small);
+        for (const auto& [small, capital] : {std::pair{letter.small, letter.capital},
+                                             std::pair{letter.small_byte, letter.capital_byte}}) {
+            EXPECT_TRUE(folds_alike("x" + small + ".txt", "X" + capital + ".TXT"));
+            EXPECT_TRUE(folds_alike("X" + capital + ".TXT", "x" + small + ".txt"));
+            EXPECT_TRUE(folds_alike(capital, capital));
+            EXPECT_FALSE(folds_alike(small, small + small));
+        }
+        EXPECT_FALSE(folds_alike(letter.small, letter.small_byte)); // the letter, other kinds
+        EXPECT_FALSE(folds_alike(letter.capital, letter.capital_byte));
+        EXPECT_FALSE(folds_alike(letter.small, SEVEN[(i + 1) % std::size(SEVEN)].capital));
+    }
+}
+
+TEST(FoldedNames, NothingElseFolds) {
+    const std::pair<std::string, std::string> unlike[] = {
+        {"\xc3\xa6", "\xc3\x86"},  // ae, not one of the seven
+        {"\x91", "\x92"},          // nor in code page 437
+        {"\xc3\xa8", "\xc3\x88"},  // e with grave
+        {"\xc3\x9f", "SS"},        // sharp s
+        {"e\xcc\x81", "\xc3\x89"}, // e and a combining acute: no normalisation
+        {"\xef\xbd\x81", "A"},     // a full-width a
+        {"\xc3\xa4", "\xc3\xa5"},  // a with diaeresis is no a with ring
+        {"\xc1\xa1", "A"},         // an overlong a is two bytes of a byte name
+        {"\xe0\x81\xa1", "A"},     // and so is a three-byte one
+    };
+    for (const auto& [a, b] : unlike) {
+        EXPECT_FALSE(folds_alike(a, b)) << a;
+        EXPECT_FALSE(folds_alike(b, a)) << a;
+    }
+}
+
+TEST(FoldedNames, OnlyStrictUtf8CountsAsCharacters) {
+    const std::pair<std::string, bool> names[] = {
+        {"", true},
+        {"plain.txt", true},
+        {"\xc3\xa4", true},
+        {"\xe2\x82\xac", true},      // U+20AC
+        {"\xed\x9f\xbf", true},      // U+D7FF, the last before the surrogates
+        {"\xee\x80\x80", true},      // U+E000, the first after them
+        {"\xf4\x8f\xbf\xbf", true},  // U+10FFFF
+        {"\xc0\x80", false},         // overlong NUL
+        {"\xc1\xbf", false},         // overlong
+        {"\xe0\x9f\xbf", false},     // overlong three-byte
+        {"\xf0\x8f\xbf\xbf", false}, // overlong four-byte
+        {"\xed\xa0\x80", false},     // a surrogate
+        {"\xed\xbf\xbf", false},     // the last surrogate
+        {"\xf4\x90\x80\x80", false}, // above U+10FFFF
+        {"\xf5\x80\x80\x80", false}, // no such lead byte
+        {"\xc3", false},             // cut short
+        {"\xe2\x82", false},         // cut short
+        {"\x80", false},             // a continuation alone
+        {"\xc3\xa4\x84", false},     // a good character, then a code page 437 byte
+    };
+    for (const auto& [name, utf8] : names) {
+        EXPECT_EQ(posix::is_utf8(reinterpret_cast<const uint8_t*>(name.data()), name.size()), utf8)
+            << testing::PrintToString(name);
+    }
 }
 
 TEST(ErrnoTranslation, GivesTheDosAnswerForTheSameSituation) {
@@ -159,13 +251,70 @@ TEST_F(Directory, NamesResolveInAnyCaseThroughEitherSeparator) {
     EXPECT_EQ(contents_of((root / "DATA/SUB/BIRTH.TXT").string()), "found"); // absolute
 }
 
-TEST_F(Directory, AnExactNameWinsOverOneThatOnlyFoldsAlike) {
-    file("NAME.TXT", "upper");
-    file("name.txt", "lower");
-    file("Name.txt", "mixed");
-    EXPECT_EQ(contents_of("name.txt"), "lower");
-    EXPECT_EQ(contents_of("NAME.TXT"), "upper");
-    EXPECT_EQ(contents_of("nAME.TXT"), "upper"); // first in byte order of the alike ones
+// The entries of a directory and a name typed there: `chosen` is the one file that both the
+// search and the open must take, or "" when neither may take any.
+struct LookupCase {
+    const char* what;
+    std::vector<std::string> files;       // each holds its own name, so an open shows which
+    std::vector<std::string> directories; // each holds a file "x"
+    std::string typed;
+    std::string chosen;
+};
+
+const LookupCase LOOKUPS[] = {
+    {"exact spelling beside a folded twin",
+     {"person.txt", "Person.txt"},
+     {},
+     "person.txt",
+     "person.txt"},
+    {"the twin spelled exactly", {"person.txt", "Person.txt"}, {}, "Person.txt", "Person.txt"},
+    {"two twins, neither typed", {"person.txt", "Person.txt"}, {}, "PERSON.TXT", ""},
+    {"one entry folds alike", {"Person.txt"}, {}, "PERSON.TXT", "Person.txt"},
+    {"a directory spelled as typed", {"Person.txt"}, {"person.txt"}, "person.txt", ""},
+    {"a directory twin of a file", {"Person.txt"}, {"person.txt"}, "PERSON.TXT", ""},
+    {"twin directories on the way", {}, {"data", "Data"}, "DATA/x", ""},
+    {"the directory on the way spelled as typed", {}, {"data", "Data"}, "Data/x", "Data/x"},
+    {"a with ring is no a with diaeresis", {"b\xc3\xa5r.txt"}, {}, "b\xc3\xa4r.txt", ""},
+    {"its own capital", {"b\xc3\xa5r.txt"}, {}, "B\xc3\x85R.TXT", "b\xc3\xa5r.txt"},
+    {"a code page 437 name", {"b\x84r.txt"}, {}, "B\x8eR.TXT", "b\x84r.txt"},
+    {"UTF-8 never folds with code page 437", {"b\x84r.txt"}, {}, "b\xc3\xa4r.txt", ""},
+    {"code page 437 never folds with UTF-8", {"b\xc3\xa4r.txt"}, {}, "b\x84r.txt", ""},
+    // C3h is a capital A with tilde in neither: as code page 437 bytes it is a line drawing.
+    {"bytes that would be UTF-8 in capitals",
+     {"b\xc3\xa4r.txt"},
+     {},
+     "B\xc3\x84R.TXT",
+     "b\xc3\xa4r.txt"},
+    {"\"?\" takes a two-byte character", {"b\xc3\xa4r.txt"}, {}, "B?R.TXT", "b\xc3\xa4r.txt"},
+    {"\"?\" takes one byte of a byte name", {"b\x84r.txt"}, {}, "B?R.TXT", "b\x84r.txt"},
+};
+
+TEST_F(Directory, SearchAndOpenTakeTheSameEntryOrNone) {
+    for (const LookupCase& c : LOOKUPS) {
+        SCOPED_TRACE(c.what);
+        const fs::path place = root / std::to_string(&c - LOOKUPS);
+        fs::create_directory(place);
+        fs::current_path(place);
+        for (const std::string& name : c.files) {
+            file(name, name);
+        }
+        for (const std::string& name : c.directories) {
+            fs::create_directory(name);
+            file(name + "/x", name + "/x");
+        }
+        const std::string last_part = c.chosen.substr(c.chosen.rfind('/') + 1);
+        EXPECT_EQ(found(c.typed),
+                  c.chosen.empty() ? std::vector<std::string>{} : std::vector{last_part});
+        if (c.typed.find('?') == std::string::npos) {
+            const std::string opened = contents_of(c.typed);
+            if (c.chosen.empty()) {
+                EXPECT_EQ(opened[0], '<') << "opened " << opened;
+            } else {
+                EXPECT_EQ(opened, c.chosen);
+            }
+        }
+        fs::current_path(root);
+    }
 }
 
 TEST_F(Directory, OpensNothingItShouldNot) {

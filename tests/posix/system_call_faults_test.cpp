@@ -4,7 +4,6 @@
 #include "platform/platform.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/system_calls.h"
-#include "services/limits.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,7 +31,19 @@ struct ProcessEnded {
 };
 
 // The calls a case can interfere with, counted from 1 in each run.
-enum class Call { open, fstat, pread, read, poll, opendir, readdir };
+enum class Call {
+    open,
+    fstat,
+    fstatat,
+    pread,
+    read,
+    poll,
+    opendir,
+    readdir,
+    sigaction,
+    time,
+    localtime_r
+};
 
 // Before the `on_call`-th call of `call` (every one from then on when `onwards`), `change`
 // alters the world; then the call fails with `error`, or is made as usual when it is 0.
@@ -53,7 +66,6 @@ struct World {
     std::vector<int> pipe_writers; // kept open to the end of the test
 };
 World world;
-alignas(8) uint8_t pool_memory[limits::POOL_SIZE];
 
 // False, with errno set, when the call is to fail.
 bool interfere(Call call) {
@@ -100,6 +112,9 @@ const posix::SystemCalls REPLACED = {
     [](int descriptor, struct stat* status) {
         return interfere(Call::fstat) ? world.real.fstat(descriptor, status) : -1;
     },
+    [](int directory, const char* path, struct stat* status, int flags) {
+        return interfere(Call::fstatat) ? world.real.fstatat(directory, path, status, flags) : -1;
+    },
     [](int descriptor, void* buffer, size_t count, off_t offset) -> ssize_t {
         return interfere(Call::pread) ? world.real.pread(descriptor, buffer, count, offset) : -1;
     },
@@ -127,19 +142,31 @@ const posix::SystemCalls REPLACED = {
         world.open_directories += directory != nullptr ? 1 : 0;
         return directory;
     },
-    [](DIR* directory) -> struct dirent* {return interfere(Call::readdir)
-                                                     ? world.real.readdir(directory)
-                                                     : nullptr;
-} // namespace
-,
+    [](DIR* directory) -> dirent* {
+        return interfere(Call::readdir) ? world.real.readdir(directory) : nullptr;
+    },
+    [](DIR* directory) { return world.real.dirfd(directory); },
     [](DIR* directory) {
         --world.open_directories;
         return world.real.closedir(directory);
     },
-    [](size_t size) -> void* { return size <= sizeof pool_memory ? pool_memory : nullptr; },
+    // Only for a terminal, which these runs never have.
+    ::ioctl,
+    ::tcflush,
+    ::tcgetattr,
+    ::tcsetattr,
+    [](int signal_number, const struct sigaction* action, struct sigaction* previous) {
+        return interfere(Call::sigaction) ? world.real.sigaction(signal_number, action, previous)
+                                          : -1;
+    },
+    [](time_t* now) { return interfere(Call::time) ? world.real.time(now) : time_t(-1); },
+    [](const time_t* now, tm* local) -> tm* {
+        // A failed call may leave a plausible date behind: only its answer counts.
+        tm* given = world.real.localtime_r(now, local);
+        return interfere(Call::localtime_r) ? given : nullptr;
+    },
     [](int status) { throw ProcessEnded{status}; },
-}
-;
+};
 
 std::string numbered_lines(int count) {
     std::string bytes;
@@ -385,28 +412,50 @@ TEST_F(InProcess, ADeviceReadErrorEndsTheRunWithTheReadFault) {
     }
 }
 
-// A search that cannot read its directory has found nothing: no report. The open looks the
-// name up again; without its directory it takes the name as typed, which is not there.
-TEST_F(InProcess, ADirectoryThatCannotBeReadHidesTheFile) {
-    const std::pair<Interference, std::string> cases[] = {
-        {{Call::opendir, 1, nullptr, EMFILE}, ""},
-        {{Call::readdir, 1, nullptr, EIO}, ""},
-        {{Call::opendir, 2, nullptr, EIO}, "Error 53 at pgm-ctr: 572"},
+// Neither ends the run with a report. A clock that cannot be read gives a date that no rule
+// accepts, so an adult's record is answered 1, never 0; a signal handler that cannot be put in
+// place leaves the run to answer as it would have.
+TEST_F(InProcess, AFailedClockNeverDecidesAndAFailedHandlerChangesNothing) {
+    const ChangeCase cases[] = {
+        {"time fails", {Call::time, 1, nullptr, EFAULT}, 1, ""},
+        {"localtime_r fails", {Call::localtime_r, 1, nullptr, EOVERFLOW}, 1, ""},
+        {"every sigaction fails", {Call::sigaction, 1, nullptr, EINVAL, true}, 0, ""},
     };
-    for (const auto& [interference, report] : cases) {
-        SCOPED_TRACE(report);
-        const Outcome outcome = run({interference});
-        EXPECT_EQ(outcome.exit_code, 254);
-        EXPECT_EQ(outcome.report, report);
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = run({c.interference});
+        EXPECT_EQ(outcome.exit_code, c.exit_code);
+        EXPECT_EQ(outcome.report, c.report);
     }
 }
 
-TEST_F(InProcess, WithoutMemoryForThePoolTheStartIsRefused) {
-    posix::system_calls.malloc = [](size_t) -> void* { return nullptr; };
-    const Outcome outcome = run({});
-    EXPECT_EQ(outcome.exit_code, 254);
-    EXPECT_EQ(outcome.standard_output, "Program too big");
-    EXPECT_EQ(outcome.report, "");
+// A name is looked up in its directory twice before the open (the search chooses the entry,
+// then finds it among the normal files) and once more by the open. A listing that cannot be
+// read hides every entry but the one spelled as typed: the search that cannot list its
+// directory has found nothing, and an open that cannot takes the name as typed.
+TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
+    struct Case {
+        Interference interference;
+        std::string name;
+        int exit_code;
+        std::string report;
+    };
+    const Case cases[] = {
+        {{Call::opendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, ""},
+        {{Call::readdir, 1, nullptr, EIO}, "BIRTH.TXT", 254, ""},
+        {{Call::fstatat, 1, nullptr, EACCES}, "BIRTH.TXT", 254, ""},
+        {{Call::opendir, 2, nullptr, EIO}, "BIRTH.TXT", 254, ""},
+        {{Call::opendir, 3, nullptr, EIO}, "BIRTH.TXT", 254, "Error 53 at pgm-ctr: 572"},
+        {{Call::opendir, 1, nullptr, EMFILE}, "birth.txt", 0, ""},
+        {{Call::opendir, 2, nullptr, EIO}, "birth.txt", 254, ""},
+        {{Call::opendir, 3, nullptr, EIO}, "birth.txt", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " with listing call " + std::to_string(c.interference.on_call));
+        const Outcome outcome = run({c.interference}, {c.name});
+        EXPECT_EQ(outcome.exit_code, c.exit_code);
+        EXPECT_EQ(outcome.report, c.report);
+    }
 }
 
 } // namespace

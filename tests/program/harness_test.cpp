@@ -219,6 +219,22 @@ TEST(HarnessTerminal, AnswersTheProgramsQueries) {
     EXPECT_EQ(result.stdout_bytes, "\033[3;5R");
 }
 
+// The keys come once the awaited output has; the modes are read at the start and at the end.
+TEST(HarnessTerminal, TypesKeysWhenTheOutputAppearsAndReadsTheModes) {
+    RunOptions options;
+    options.keys_when_output = "ready";
+    options.keys = "ab\r";
+    const auto changed = run_script("stty -icanon -echo -icrnl min 1 < /dev/tty; printf ready "
+                                    "> /dev/tty; dd bs=1 count=3 < /dev/tty 2> /dev/null",
+                                    options);
+    EXPECT_EQ(changed.stdout_bytes, "ab\r");
+    EXPECT_FALSE(changed.modes_after == changed.modes_before);
+    EXPECT_EQ(changed.modes_after.local & (ICANON | ECHO), 0u);
+    const auto kept = run_script("stty -echo < /dev/tty; stty echo < /dev/tty");
+    EXPECT_TRUE(kept.modes_after == kept.modes_before);
+    EXPECT_NE(kept.modes_after.local & ECHO, 0u);
+}
+
 TEST(HarnessTerminal, WithoutTerminalTheTtyCannotBeOpened) {
     const struct {
         bool with_terminal;

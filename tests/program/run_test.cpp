@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -55,6 +56,20 @@ std::string numbered_lines(int count) {
     return bytes;
 }
 
+// A birth text of the table with each "\xHH" made the byte HH.
+std::string with_bytes(const std::string& text) {
+    std::string bytes;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 2, "\\x") == 0 && at + 4 <= text.size()) {
+            bytes += static_cast<char>(std::stoi(text.substr(at + 2, 2), nullptr, 16));
+            at += 3;
+        } else {
+            bytes += text[at];
+        }
+    }
+    return bytes;
+}
+
 // Makes the files of a case: NAME=KIND entries separated by ";", names with "\" between
 // directories.
 void make_files(const Scratch& scratch, const std::string& files) {
@@ -73,7 +88,7 @@ void make_files(const Scratch& scratch, const std::string& files) {
         } else if (kind.rfind("lines ", 0) == 0) {
             scratch.write(name, numbered_lines(std::stoi(kind.substr(6))));
         } else if (kind.rfind("birth ", 0) == 0) {
-            scratch.write(name, numbered_lines(31) + kind.substr(6) + "\r\n");
+            scratch.write(name, numbered_lines(31) + with_bytes(kind.substr(6)) + "\r\n");
         } else {
             FAIL() << "unknown kind of file: " << kind;
         }
@@ -83,7 +98,8 @@ void make_files(const Scratch& scratch, const std::string& files) {
 harness::RunResult run_at(const std::string& date, std::vector<std::string> arguments,
                           const fs::path& directory, bool with_terminal = true) {
     harness::RunOptions options;
-    options.argv = {"faketime", date + " 12:00:00", AGECHECK_BINARY};
+    options.argv = {AGECHECK_BINARY};
+    options.env = harness::faked_clock(date + " 12:00:00");
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
     options.cwd = directory.string();
     options.with_terminal = with_terminal;
@@ -91,15 +107,17 @@ harness::RunResult run_at(const std::string& date, std::vector<std::string> argu
     return harness::run(options);
 }
 
-bool light_grey_on_black(const harness::Cell& cell) {
-    return (cell.fg == 7 || cell.fg == -1) && (cell.bg == 0 || cell.bg == -1);
+// The terminal's own colours stand for DOS's light grey on black; the prefill leaves a blue
+// pen, which the run must not paint with.
+bool in_the_terminals_own_colours(const harness::Cell& cell) {
+    return cell.fg == -1 && cell.bg == -1 && !cell.bold && !cell.reverse;
 }
 
 void expect_cleared_except_report(const harness::Screen& screen, const std::string& report) {
     for (int row = 1; row <= screen.rows; ++row) {
         EXPECT_EQ(screen.row_text(row), row == 2 ? report : "") << "row " << row;
         for (int column = 1; column <= screen.cols; ++column) {
-            EXPECT_TRUE(light_grey_on_black(screen.cell(row, column)))
+            EXPECT_TRUE(in_the_terminals_own_colours(screen.cell(row, column)))
                 << "row " << row << " column " << column;
         }
     }
@@ -169,8 +187,7 @@ TEST(Program, HidesTheCursorWhileItRunsAndLeavesTheAttributesReset) {
     ASSERT_NE(shown, std::string::npos);
     EXPECT_LT(hidden, bytes.find("\x1b[1;1H"));
     EXPECT_LT(hidden, shown);
-    EXPECT_NE(bytes.rfind("\x1b[0m"), std::string::npos);
-    EXPECT_GT(bytes.rfind("\x1b[0m"), bytes.rfind("\x1b[0;37;40m"));
+    EXPECT_TRUE(bytes.ends_with("\x1b[0m\x1b[?25h")) << bytes.substr(bytes.size() - 16);
 }
 
 TEST(Program, JoinsItsArgumentsAsTheTypedTail) {
@@ -215,16 +232,83 @@ TEST(Program, ABirthLineOfGarbageIsNoDecisionNeverAnAdult) {
     expect_cleared_except_report(result.screen, "");
 }
 
+// A typed name opens the file spelled so, else the one file whose name folds alike, and never
+// one of two twins that both fold alike; "\xc3\xa4" is a with diaeresis, "\xc3\xa5" a with ring.
+TEST(Program, OpensOnlyTheFileTheNameMeans) {
+    const std::string twins = "person.txt=birth 01/01/20;Person.txt=birth 01/01/80";
+    const std::string ring = "b\xc3\xa5r.txt=birth 01/01/80";
+    const std::tuple<std::string, std::string, int> cases[] = {
+        {twins, "person.txt", 1},      {twins, "Person.txt", 0},    {twins, "PERSON.TXT", 254},
+        {ring, "b\xc3\xa4r.txt", 254}, {ring, "B\xc3\x85R.TXT", 0},
+    };
+    for (const auto& [files, name, exit_code] : cases) {
+        SCOPED_TRACE(name);
+        Scratch scratch;
+        make_files(scratch, files);
+        const harness::RunResult result = run_at("2026-12-23", {name}, scratch.path);
+        EXPECT_EQ(result.exit_code, exit_code);
+        expect_cleared_except_report(result.screen, "");
+    }
+}
+
+// "KYBD:" is the keyboard; the search for it looks for "KYBD:*.*", which the file "kybd:" in
+// the working directory answers. The keys are typed once the cleared screen has come.
+harness::RunOptions keyboard_run(const Scratch& scratch, const std::string& keys) {
+    harness::RunOptions options;
+    options.argv = {AGECHECK_BINARY, "KYBD:"};
+    options.env = harness::faked_clock("2024-06-01 12:00:00");
+    options.cwd = scratch.path.string();
+    options.keys_when_output = "\x1b[1;1H";
+    options.keys = keys;
+    return options;
+}
+
+// Typed at the terminal, each Enter ends a line as it does on DOS, nothing typed shows, and
+// the terminal has its modes back afterwards, after a failure too; Ctrl+Z ends the data.
+TEST(Program, TakesARecordTypedOnTheKeyboard) {
+    Scratch scratch;
+    scratch.write("kybd:", "");
+    std::string lines;
+    for (int line = 1; line <= 31; ++line) {
+        lines += "line " + std::to_string(line) + "\r";
+    }
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {lines + "06/15/85\r", 0, ""},
+        {lines + "06/15/20\r", 1, ""},
+        {lines.substr(0, lines.find("line 11")) + "\x1a", 254, "Error 62 at pgm-ctr: 591"},
+    };
+    for (const auto& [keys, exit_code, report] : cases) {
+        SCOPED_TRACE(keys.substr(keys.size() - 9));
+        const harness::RunResult result = harness::run(keyboard_run(scratch, keys));
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_code, exit_code);
+        expect_cleared_except_report(result.screen, report);
+        EXPECT_TRUE(result.modes_after == result.modes_before);
+    }
+}
+
+// Without a terminal the keyboard is standard input, read as it comes.
+TEST(Program, TakesAKeyboardRecordFromStandardInputWithoutATerminal) {
+    Scratch scratch;
+    scratch.write("kybd:", "");
+    harness::RunOptions options = keyboard_run(scratch, "");
+    options.with_terminal = false;
+    options.stdin_data = numbered_lines(31) + "06/15/85\r\n";
+    const harness::RunResult result = harness::run(options);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.stderr_bytes, "");
+}
+
 TEST(Program, ReadsTheLongestLineWholeAndReportsOneByteMore) {
     const std::pair<size_t, std::string> cases[] = {{32750, ""},
                                                     {32751, "Error 15 at pgm-ctr: 619"}};
     for (const auto& [line_length, report] : cases) {
         Scratch scratch;
-        // Only the month, the day and the last two characters of the line are dates.
+        // Read whole, the line is no date and gives no decision; a byte more is a failure.
         scratch.write("long.txt",
                       numbered_lines(31) + "06/15/" + std::string(line_length - 8, 'x') + "85\r\n");
         const harness::RunResult result = run_at("2024-06-01", {"long.txt"}, scratch.path);
-        EXPECT_EQ(result.exit_code, report.empty() ? 0 : 254) << line_length;
+        EXPECT_EQ(result.exit_code, 254) << line_length;
         expect_cleared_except_report(result.screen, report);
     }
 }

@@ -107,7 +107,8 @@ const FileCase FILE_CASES[] = {
      {"sub/"},
      254,
      ""},
-    // Bytes above 127 are names as they stand; only the system's own capitals fold.
+    // A name that is not UTF-8 is code page 437 bytes, one that is UTF-8 characters; in
+    // both only the system's own capitals fold.
     {"a Latin-1 name, invalid UTF-8",
      [](const Scratch& s) { s.write("\xe9t\xe9.txt", birth_record(CHILD)); },
      {"\xe9t\xe9.txt"},
@@ -118,9 +119,14 @@ const FileCase FILE_CASES[] = {
      {"\x90T\x90.TXT"},
      1,
      ""},
-    {"UTF-8 capitals do not fold",
-     [](const Scratch& s) { s.write("\xc3\xa9t\xc3\xa9.txt", birth_record(ADULT)); },
+    {"UTF-8 capitals fold as characters",
+     [](const Scratch& s) { s.write("\xc3\xa9t\xc3\xa9.txt", birth_record(CHILD)); },
      {"\xc3\x89T\xc3\x89.TXT"},
+     1,
+     ""},
+    {"UTF-8 letters outside the seven do not fold",
+     [](const Scratch& s) { s.write("\xc3\xa8t\xc3\xa8.txt", birth_record(ADULT)); },
+     {"\xc3\x88T\xc3\x88.TXT"},
      254,
      ""},
     {"stray continuation bytes",

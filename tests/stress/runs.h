@@ -1,6 +1,6 @@
 // runs.h - what the stress tests share: a scratch directory for the files of one case, birth
 // records, and a run of the real agecheck binary on a pseudo-terminal, on a fixed day through
-// faketime or, where a signal must reach the binary itself, without it.
+// a preloaded libfaketime or, where a signal must reach the binary itself, on the real clock.
 #pragma once
 
 #include "harness/terminal.h"
@@ -55,7 +55,8 @@ inline std::string birth_record(const std::string& birth_line) {
 inline harness::RunOptions options_for(const std::vector<std::string>& arguments,
                                        const fs::path& directory) {
     harness::RunOptions options;
-    options.argv = {"faketime", RUN_DAY, AGECHECK_BINARY};
+    options.argv = {AGECHECK_BINARY};
+    options.env = harness::faked_clock(RUN_DAY);
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
     options.cwd = directory.string();
     options.prefill = "\x1b[44mleft over\r\nfrom before\x1b[3;5H";

@@ -1,6 +1,6 @@
 // terminal_release_test.cpp - the terminal is given back on every path that ends the process:
-// cursor visible and attributes reset after a decision, a report or a termination signal, and
-// untouched by a refused start, which never took it. Read through the pseudo-terminal harness.
+// cursor visible, attributes reset and its modes as they were after a decision, a report or a
+// termination signal. Read through the pseudo-terminal harness.
 #include "stress/runs.h"
 
 #include <cctype>
@@ -34,6 +34,7 @@ void expect_terminal_given_back(const harness::RunResult& result) {
     const size_t hidden = result.terminal_bytes.rfind("\x1b[?25l");
     EXPECT_TRUE(shown != std::string::npos && (hidden == std::string::npos || hidden < shown));
     EXPECT_EQ(last_attributes(result.terminal_bytes), "\x1b[0m");
+    EXPECT_TRUE(result.modes_after == result.modes_before) << "the terminal's modes";
 }
 
 struct EndCase {
@@ -68,23 +69,9 @@ TEST(TerminalGivenBack, AfterEveryEndOfARun) {
     }
 }
 
-// A refused start ends before the terminal is opened: nothing is sent to it at all.
-TEST(TerminalGivenBack, ARefusedStartNeverTouchesIt) {
-    Scratch scratch;
-    scratch.write("adult.txt", birth_record(ADULT));
-    harness::RunOptions options = options_for({"adult.txt"}, scratch.path);
-    options.env.push_back(std::string("LD_PRELOAD=") + NO_POOL_MEMORY);
-    const harness::RunResult result = harness::run(options);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.exit_code, 254);
-    EXPECT_EQ(result.stdout_bytes, "Program too big");
-    EXPECT_EQ(result.terminal_bytes, "");
-    EXPECT_TRUE(result.screen.cursor_visible);
-    EXPECT_EQ(result.screen.row_text(1), "left over");
-}
-
 // The keyboard device is read a key at a time, so a run on "KYBD:" waits at its first line
-// for as long as nobody types; the screen is sent before it waits. A search for "KYBD:" looks
+// for as long as nobody types, the terminal's modes changed to give keys one by one; the
+// screen is sent before it waits. A search for "KYBD:" looks
 // for "KYBD:*.*", which the file "kybd:" in the working directory answers.
 harness::RunOptions waiting_run(const Scratch& scratch, int signal_number) {
     harness::RunOptions options;

@@ -112,17 +112,20 @@ TEST(OpenInput, MakesItsChecksInOrder) {
     }
 }
 
-TEST(OpenInput, TakesModeByItsFirstLetterInEitherCaseAndNamesUpperCased) {
-    fake::machine().files["BIRTH.TXT"] = fake::File{"x\r"};
+TEST(OpenInput, TakesModeByItsFirstLetterInEitherCaseAndNamesAsTyped) {
+    fake::machine().files["birth.txt"] = fake::File{"x\r"};
     open_input(1, text("birth.txt"), text("input"), 128);
     EXPECT_EQ(string_of(read_line(1)), "x");
-    EXPECT_EQ(fake::failure_of([] { open_input(1, text("BIRTH.TXT"), text("I"), 128); }), 55);
+    EXPECT_EQ(fake::failure_of([] { open_input(1, text("birth.txt"), text("I"), 128); }), 55);
+    EXPECT_EQ(fake::failure_of([] { open_input(2, text("BIRTH.TXT"), text("I"), 128); }), 53);
 }
 
-TEST(OpenInput, AcceptsTheKeyboardWithoutAHandle) {
-    open_input(2, text("KYBD:"), text("I"), 128);
-    EXPECT_EQ(fake::machine().open_handles, 0);
-    close_file(2);
+TEST(OpenInput, AcceptsTheKeyboardInEitherCaseWithoutAHandle) {
+    for (const char* name : {"KYBD:", "kybd:", "Kybd:file"}) {
+        open_input(2, text(name), text("I"), 128);
+        EXPECT_EQ(fake::machine().open_handles, 0) << name;
+        close_file(2);
+    }
 }
 
 TEST(OpenInput, RaisesWhatDosAnswers) {
@@ -168,7 +171,11 @@ TEST(FindFile, GivesTheFoundNameOrEmptyOnAnyFailure) {
 
 TEST(FindFile, AddsAnyFileToADriveOrDirectoryName) {
     const std::pair<std::string, std::string> searches[] = {
-        {"C:", "C:*.*"}, {"DATA\\", "DATA\\*.*"}, {"DATA/", "DATA/"}, {"A:B", "A:B"}};
+        {"C:", "C:*.*"},
+        {"DATA\\", "DATA\\*.*"},
+        {"DATA/", "DATA/"},
+        {"A:B", "A:B"},
+        {"b\x84r\\", "b\x84r\\*.*"}}; // the spelling as typed
     for (const auto& [name, pattern] : searches) {
         find_file(text(name), NORMAL_FILES);
         EXPECT_EQ(fake::machine().last_search, pattern);

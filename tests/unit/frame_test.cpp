@@ -17,20 +17,20 @@ struct TailCase {
     std::string file_name;
 };
 
-TEST(FileName, IsTheTailWithoutLeadingBlanksAndLineEndsUpperCased) {
+TEST(FileName, IsTheTailWithoutLeadingBlanksAndLineEndsAsTyped) {
     const TailCase cases[] = {
         {"", ""},
         {"    ", ""},
         {"\r\n\r\r\n", ""},
         {" \r\n", ""},             // the blank goes first, then the line ends
-        {"  a.txt  ", "A.TXT  "},  // trailing blanks stay part of the name
-        {" \tb.txt", "\tB.TXT"},   // a tab is an ordinary character
+        {"  a.txt  ", "a.txt  "},  // trailing blanks stay part of the name
+        {" \tb.txt", "\tb.txt"},   // a tab is an ordinary character
         {"\t", "\t"},              // and is not an empty name
-        {" one\rtwo", "ONE\rTWO"}, // a CR inside the name stays
-        {" \n\rname\r\n\n", "NAME"},
-        {" \r name", " NAME"},               // blanks after a line end are not the leading ones
-        {" \x81\x84\x91z", "\x9a\x8e\x91Z"}, // u and a with diaeresis; ae stays
-        {" data\\birth.txt", "DATA\\BIRTH.TXT"},
+        {" one\rtwo", "one\rtwo"}, // a CR inside the name stays
+        {" \n\rname\r\n\n", "name"},
+        {" \r name", " name"},               // blanks after a line end are not the leading ones
+        {" \x81\x84\x91z", "\x81\x84\x91z"}, // the platform, not the run, decides on case
+        {" data\\Birth.txt", "data\\Birth.txt"},
     };
     for (const TailCase& c : cases) {
         fake::machine().command_tail = c.typed;
@@ -122,10 +122,6 @@ TEST(Start, RefusesWithItsMessageOnStandardOutputAndNoScreenWork) {
         EXPECT_EQ(fake::machine().standard_output, message);
         EXPECT_TRUE(fake::machine().screen.empty());
     }
-    fake::reset();
-    fake::machine().pool_available = false;
-    EXPECT_EQ(fake::run_program(), 254);
-    EXPECT_EQ(fake::machine().standard_output, "Program too big");
 }
 
 TEST(Start, ABreakCaughtBeforeTheRunEndsItBeforeTheScreenIsCleared) {

@@ -34,24 +34,24 @@ std::string example_record() {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// 31 lines long enough that the line area is moved into each several times, then the
-// longest line there is, with the birth date at its ends.
+// 30 lines long enough that the line area is moved into each several times, then the longest
+// line there is, then the birth date.
 std::string record_of_long_lines() {
     std::string bytes;
-    for (int line = 1; line <= 31; ++line) {
+    for (int line = 1; line <= 30; ++line) {
         bytes += std::string(700, static_cast<char>('a' + line % 26)) + "\r\n";
     }
-    return bytes + "06/15/" + std::string(32750 - 8, 'x') + "85\r\n";
+    return bytes + std::string(32750, 'x') + "\r\n06/15/85\r\n";
 }
 
 constexpr uint32_t STEPS_OF_A_RUN[] = {
     FAILURE_LOCATIONS.start_run,          FAILURE_LOCATIONS.clear_screen,
     FAILURE_LOCATIONS.take_command_tail,  FAILURE_LOCATIONS.build_line_end_set,
-    FAILURE_LOCATIONS.clean_command_tail, FAILURE_LOCATIONS.upper_case_name,
-    FAILURE_LOCATIONS.find_birth_file,    FAILURE_LOCATIONS.open_birth_file,
-    FAILURE_LOCATIONS.read_dropped_line,  FAILURE_LOCATIONS.read_birth_line,
-    FAILURE_LOCATIONS.close_birth_file,   FAILURE_LOCATIONS.clean_birth_line,
-    FAILURE_LOCATIONS.form_birth_date,    FAILURE_LOCATIONS.form_today_date,
+    FAILURE_LOCATIONS.clean_command_tail, FAILURE_LOCATIONS.find_birth_file,
+    FAILURE_LOCATIONS.open_birth_file,    FAILURE_LOCATIONS.read_dropped_line,
+    FAILURE_LOCATIONS.read_birth_line,    FAILURE_LOCATIONS.close_birth_file,
+    FAILURE_LOCATIONS.clean_birth_line,   FAILURE_LOCATIONS.form_birth_date,
+    FAILURE_LOCATIONS.form_today_date,
 };
 
 // The place in STEPS_OF_A_RUN of the step that a report names; the report must be exactly
@@ -98,7 +98,7 @@ class OutOfMemory : public testing::TestWithParam<Record> {
 
     void start_machine() {
         fake::reset();
-        fake::machine().files["BIRTH.TXT"] = fake::File{GetParam().bytes()};
+        fake::machine().files["birth.txt"] = fake::File{GetParam().bytes()};
         fake::machine().command_tail = " birth.txt";
     }
 };
@@ -137,8 +137,7 @@ TEST_P(OutOfMemory, AtEveryRequestEndsWithTheReportAndLeavesNothingBehind) {
         // the tail, which works in place, and the close.
         std::set<uint32_t> steps_that_ask(std::begin(STEPS_OF_A_RUN) + 2, std::end(STEPS_OF_A_RUN));
         for (const uint32_t in_place :
-             {FAILURE_LOCATIONS.clean_command_tail, FAILURE_LOCATIONS.upper_case_name,
-              FAILURE_LOCATIONS.close_birth_file}) {
+             {FAILURE_LOCATIONS.clean_command_tail, FAILURE_LOCATIONS.close_birth_file}) {
             steps_that_ask.erase(in_place);
         }
         EXPECT_EQ(steps_met, steps_that_ask);

@@ -1,5 +1,6 @@
-// text_test.cpp - the text operations: trims, upper case, one-byte texts, joining, comparing
-// and the errors they raise, and the pool beneath them.
+// text_test.cpp - the text operations: trims, one-byte texts, joining, comparing and the
+// errors they raise, the pool beneath them, and the system's upper case of code page 437.
+#include "platform/letter_case.h"
 #include "services/limits.h"
 #include "services/text.h"
 #include "tests/fake/fake_platform.h"
@@ -35,7 +36,7 @@ TEST(Trim, RemovesOnlyTheRunAtOneEnd) {
     }
 }
 
-TEST(ToUpper, MapsExactlyTheTableAndNothingElse) {
+TEST(UpperCase, MapsExactlyTheTableAndNothingElse) {
     for (int byte = 0; byte < 256; ++byte) {
         int expected = byte;
         if (byte >= 'a' && byte <= 'z') {
@@ -64,9 +65,8 @@ TEST(ToUpper, MapsExactlyTheTableAndNothingElse) {
             expected = 0xA5;
             break;
         }
-        const Text upper = to_upper(text(std::string(1, static_cast<char>(byte))));
-        ASSERT_EQ(length(upper), 1);
-        EXPECT_EQ(bytes_of(upper)[0], expected) << "byte " << byte;
+        EXPECT_EQ(letter_case::upper_case_of(static_cast<uint8_t>(byte)), expected)
+            << "byte " << byte;
     }
 }
 

@@ -32,7 +32,7 @@ _start:
 
 // uint16_t exec_program(const char* name, ExecParameters* parameters): function 4Bh, which
 // under some DOS versions returns with every register but CS:IP changed. Gives AX, with bit
-// 15 set when DOS refused.
+// 15 set when DOS refused. The arguments come in EAX and EDX, as compiled code passes them.
     .text
     .globl exec_program
 exec_program:
@@ -40,8 +40,8 @@ exec_program:
     pushl %ebx
     pushl %esi
     pushl %edi
-    movl 20(%esp), %edx
-    movl 24(%esp), %ebx
+    movl %edx, %ebx
+    movl %eax, %edx
     movl %esp, %cs:saved_stack
     mov $0x4B00, %ax
     int $0x21

@@ -3,8 +3,9 @@
 // the program's own INT 24h handler is called with critical-error code `code`, as DOS would
 // (DOSBox never calls INT 24h itself). Kind "failure": the read fails with DOS error `code`,
 // which function 59h then reports. Kinds "divide" and "overflow": the division or overflow
-// fault fires there, inside the program. Exit code: the program's; 200 when the
-// critical-error handler did not answer 0 (ignore) or was never called.
+// fault fires there, inside the program. Kind "break": the program's INT 23h handler is called
+// as DOS does when it finds Ctrl+C (DOSBox never does). Exit code: the program's; 200 when the
+// called handler did not answer 0 (ignore; carry clear for INT 23h: go on) or was never called.
 #include "tests/dos/helpers/helper.h"
 
 extern "C" {
@@ -29,7 +30,9 @@ void set_dos_vector(uint32_t far_address) {
 }
 
 // The kinds by their first letter, in the order inject_hook.S numbers them.
-constexpr char KIND_LETTERS[] = "CFDO";
+constexpr char KIND_LETTERS[] = "CFDOB";
+constexpr uint8_t CRITICAL = 0;
+constexpr uint8_t BREAK = 4;
 
 bool kind_of(const char* word, uint8_t& kind) {
     const char first = char(word[0] & ~0x20); // either case
@@ -51,7 +54,7 @@ int helper_main() {
         !helper::number_of(words.word[1], code) || !helper::number_of(words.word[2], read) ||
         read == 0) {
         helper::complain(
-            "usage: INJECT critical|failure|divide|overflow code read program [tail]\r\n");
+            "usage: INJECT critical|failure|divide|overflow|break code read program [tail]\r\n");
         return 255;
     }
     error_code = uint16_t(code);
@@ -67,5 +70,6 @@ int helper_main() {
     if (exit_code < 0) {
         return 255;
     }
-    return injected_kind != 0 || handler_answer == 0 ? exit_code : HANDLER_MISBEHAVED;
+    const bool handler_called = injected_kind == CRITICAL || injected_kind == BREAK;
+    return !handler_called || handler_answer == 0 ? exit_code : HANDLER_MISBEHAVED;
 }

@@ -1,0 +1,17 @@
+# core_sources.cmake - the one list of the portable core's sources (age_check/, services/),
+# as absolute paths, for every build that compiles the core: Linux, DOS, Windows and fuzz.
+# A new source file of the core is added here, and nowhere else.
+set(AGECHECK_CORE_SOURCES
+    age_check/age_rule.cpp
+    age_check/birth_line.cpp
+    age_check/day_number.cpp
+    age_check/run_sequence.cpp
+    services/extended_real.cpp
+    services/files.cpp
+    services/numbers.cpp
+    services/pool.cpp
+    services/process_frame.cpp
+    services/substrings.cpp
+    services/text.cpp)
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH AGECHECK_ROOT)
+list(TRANSFORM AGECHECK_CORE_SOURCES PREPEND ${AGECHECK_ROOT}/)
