@@ -1,6 +1,6 @@
 // process.cpp - the process on Windows: the command line as a DOS command tail in the OEM code
-// page, Ctrl+C and Ctrl+Break caught for the run, standard output and error, the local date
-// and the end. KERNEL32 only; freestanding.
+// page, Ctrl+C and Ctrl+Break caught for the run, the processor's faults answered, standard
+// output and error, the local date and the end. KERNEL32 only; freestanding.
 #include "platform/exit_codes.h"
 #include "platform/platform.h"
 #include "platform/windows/kernel32.h"
@@ -27,6 +27,18 @@ BOOL WINAPI note_break(DWORD event) {
     }
     InterlockedExchange(&break_flag, 1);
     return TRUE;
+}
+
+// A divide instruction's fault is DOS's divide error, whether its divisor was 0 or its quotient
+// did not fit; x86-64 has no other arithmetic fault. Any other fault ends the run with no
+// decision: Windows would end the process with the fault's code, a negative ERRORLEVEL that
+// "IF ERRORLEVEL 1" takes for 0.
+LONG WINAPI answer_fault(EXCEPTION_POINTERS* fault) {
+    const DWORD code = fault->ExceptionRecord->ExceptionCode;
+    if (code == EXCEPTION_INT_DIVIDE_BY_ZERO || code == EXCEPTION_INT_OVERFLOW) {
+        agecheck_arithmetic_fault(platform::ArithmeticFault::division);
+    }
+    platform::exit_process(NO_DECISION_RESULT);
 }
 
 void write_handle(DWORD which, const uint8_t* bytes, uint16_t count) {
@@ -75,6 +87,7 @@ namespace platform {
 
 Refusal start_process() {
     SetConsoleCtrlHandler(note_break, TRUE);
+    SetUnhandledExceptionFilter(answer_fault);
     return Refusal::none;
 }
 

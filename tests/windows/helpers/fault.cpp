@@ -1,7 +1,9 @@
 // fault.cpp - FAULT.EXE, a test program of the Windows suite: AGECHECK.EXE itself, with one
 // call of the platform's table failing. AGECHECK_FAULT names it as "CALL N ERROR": the N-th
-// call of CALL (counted from 1) fails with the Windows error code ERROR; every other call is
-// the system's own. KERNEL32 only; freestanding.
+// call of CALL (counted from 1) fails with the Windows error code ERROR, or, for ERROR "divide",
+// "quotient" or "access", makes the processor fault there (a division by 0, a quotient too
+// large, a read of address 0); every other call is the system's own. KERNEL32 only;
+// freestanding.
 #include "platform/windows/kernel32.h"
 #include "platform/windows/system_calls.h"
 #include "platform/windows/windows_platform.h"
@@ -15,11 +17,33 @@ unsigned failing_call;
 DWORD error_code;
 unsigned calls;
 
+enum class ProcessorFault { none, divide, quotient, access };
+ProcessorFault processor_fault;
+
+// In assembly, so that the compiler can neither drop nor foresee the faulting instruction.
+void make_processor_fault() {
+    switch (processor_fault) {
+    case ProcessorFault::divide:
+        asm volatile("xorl %%ecx, %%ecx\n\tdivl %%ecx" ::: "eax", "ecx", "edx");
+        break;
+    case ProcessorFault::quotient:
+        asm volatile("movl $0x80000000, %%eax\n\tcltd\n\tmovl $-1, %%ecx\n\tidivl %%ecx" ::
+                         : "eax", "ecx", "edx");
+        break;
+    case ProcessorFault::access:
+        asm volatile("xorl %%ecx, %%ecx\n\tmovl (%%rcx), %%eax" ::: "eax", "ecx");
+        break;
+    case ProcessorFault::none:
+        break;
+    }
+}
+
 // True when this call is the one to fail; the error is then set for GetLastError.
 bool fails() {
     if (++calls != failing_call) {
         return false;
     }
+    make_processor_fault();
     SetLastError(error_code);
     return true;
 }
@@ -107,7 +131,12 @@ extern "C" [[noreturn]] void fault_start() {
     char* at = setting;
     const char* call = next_word(at);
     failing_call = number_of(next_word(at));
-    error_code = number_of(next_word(at));
+    const char* error = next_word(at);
+    error_code = number_of(error);
+    processor_fault = same(error, "divide")     ? ProcessorFault::divide
+                      : same(error, "quotient") ? ProcessorFault::quotient
+                      : same(error, "access")   ? ProcessorFault::access
+                                                : ProcessorFault::none;
     real = system_calls;
     bool known = false;
     for (const Replacement& replacement : REPLACEMENTS) {
