@@ -20,25 +20,6 @@ constexpr uint8_t PATTERN_ATTRIBUTE = 0x2F;
 
 alignas(16) uint8_t shadow[SHADOW_SIZE];
 
-uint32_t vector(uint8_t number) {
-    const uint16_t at = uint16_t(number * 4);
-    return (uint32_t(machine::peek16(machine::VECTOR_SEGMENT, uint16_t(at + 2))) << 16) |
-           machine::peek16(machine::VECTOR_SEGMENT, at);
-}
-
-void set_vector(uint8_t number, uint32_t far_address) {
-    const uint16_t at = uint16_t(number * 4);
-    asm volatile("cli");
-    machine::poke16(machine::VECTOR_SEGMENT, at, uint16_t(far_address));
-    machine::poke16(machine::VECTOR_SEGMENT, uint16_t(at + 2), uint16_t(far_address >> 16));
-    asm volatile("sti");
-}
-
-uint32_t own(void (*handler)()) {
-    return (uint32_t(machine::own_segment()) << 16) |
-           machine::offset_of(reinterpret_cast<void*>(handler));
-}
-
 uint16_t page_bytes() {
     const uint8_t rows_less_one = machine::peek8(machine::BIOS_DATA_SEGMENT, 0x84);
     const uint8_t columns = machine::low(machine::peek16(machine::BIOS_DATA_SEGMENT, 0x4A));
@@ -59,13 +40,13 @@ int helper_main() {
         shadow[i + 1] = PATTERN_ATTRIBUTE;
     }
     shadow_segment = uint16_t(machine::own_segment() + machine::offset_of(shadow) / 16);
-    previous_dos_vector = vector(0x21);
-    previous_video_vector = vector(0x10);
-    set_vector(0x21, own(dvshadow_dos_hook));
-    set_vector(0x10, own(dvshadow_video_hook));
+    previous_dos_vector = helper::vector(0x21);
+    previous_video_vector = helper::vector(0x10);
+    helper::set_vector(0x21, helper::own_address(dvshadow_dos_hook));
+    helper::set_vector(0x10, helper::own_address(dvshadow_video_hook));
     const int exit_code = helper::run_program(words.word[1], words.count > 2 ? words.rest[2] : "");
-    set_vector(0x10, previous_video_vector);
-    set_vector(0x21, previous_dos_vector);
+    helper::set_vector(0x10, previous_video_vector);
+    helper::set_vector(0x21, previous_dos_vector);
     const uint16_t size = page_bytes();
     if (exit_code < 0 || size > SHADOW_SIZE || !helper::write_file(words.word[0], shadow, size)) {
         return 255;

@@ -120,4 +120,23 @@ void complain(const char* message) {
     call(0x4000, 2, text_length(message), machine::offset_of(message));
 }
 
+uint32_t vector(uint8_t number) {
+    const uint16_t at = uint16_t(number * 4);
+    return (uint32_t(machine::peek16(machine::VECTOR_SEGMENT, uint16_t(at + 2))) << 16) |
+           machine::peek16(machine::VECTOR_SEGMENT, at);
+}
+
+void set_vector(uint8_t number, uint32_t far_address) {
+    const uint16_t at = uint16_t(number * 4);
+    asm volatile("cli");
+    machine::poke16(machine::VECTOR_SEGMENT, at, uint16_t(far_address));
+    machine::poke16(machine::VECTOR_SEGMENT, uint16_t(at + 2), uint16_t(far_address >> 16));
+    asm volatile("sti");
+}
+
+uint32_t own_address(void (*handler)()) {
+    return (uint32_t(machine::own_segment()) << 16) |
+           machine::offset_of(reinterpret_cast<void*>(handler));
+}
+
 } // namespace helper

@@ -1,6 +1,6 @@
 // helper.h - what the DOS test helpers share: their words from the command tail, decimal
-// numbers, files and the start of another program. Helpers are .COM programs for DOS 3 or
-// later on a 386, built with the platform's machine.h and interrupt stubs.
+// numbers, files, interrupt vectors and the start of another program. Helpers are .COM
+// programs for DOS 3 or later on a 386, built with the platform's machine.h and interrupt stubs.
 #pragma once
 
 #include "platform/dos/machine.h"
@@ -32,6 +32,14 @@ int run_program(const char* program, const char* tail);
 
 // Writes a message to standard error.
 void complain(const char* message);
+
+// An interrupt vector as a far address (segment in the high word), read and written straight
+// in the table; the write is made with interrupts off.
+uint32_t vector(uint8_t number);
+void set_vector(uint8_t number, uint32_t far_address);
+
+// The far address of one of the helper's own handlers.
+uint32_t own_address(void (*handler)());
 
 } // namespace helper
 

@@ -24,25 +24,6 @@ constexpr uint16_t ZERO_FLAG = 0x0040;
 
 uint8_t record[MAX_CODES + 1];
 
-uint32_t vector(uint8_t number) {
-    const uint16_t at = uint16_t(number * 4);
-    return (uint32_t(machine::peek16(machine::VECTOR_SEGMENT, uint16_t(at + 2))) << 16) |
-           machine::peek16(machine::VECTOR_SEGMENT, at);
-}
-
-void set_vector(uint8_t number, uint32_t far_address) {
-    const uint16_t at = uint16_t(number * 4);
-    asm volatile("cli");
-    machine::poke16(machine::VECTOR_SEGMENT, at, uint16_t(far_address));
-    machine::poke16(machine::VECTOR_SEGMENT, uint16_t(at + 2), uint16_t(far_address >> 16));
-    asm volatile("sti");
-}
-
-uint32_t own(void (*handler)()) {
-    return (uint32_t(machine::own_segment()) << 16) |
-           machine::offset_of(reinterpret_cast<void*>(handler));
-}
-
 bool key_waiting() {
     machine::Registers registers = machine::registers_for(0x0100);
     keyboard_interrupt(registers);
@@ -68,13 +49,13 @@ int helper_main() {
     for (uint16_t i = 0; i < 79 && words.word[1][i] != '\0'; ++i) {
         marker_name[i] = words.word[1][i];
     }
-    previous_keyboard_vector = vector(0x09);
-    previous_dos_vector = vector(0x21);
-    set_vector(0x09, own(keys_keyboard_hook));
-    set_vector(0x21, own(keys_dos_hook));
+    previous_keyboard_vector = helper::vector(0x09);
+    previous_dos_vector = helper::vector(0x21);
+    helper::set_vector(0x09, helper::own_address(keys_keyboard_hook));
+    helper::set_vector(0x21, helper::own_address(keys_dos_hook));
     const int exit_code = helper::run_program(words.word[3], words.count > 4 ? words.rest[4] : "");
-    set_vector(0x21, previous_dos_vector);
-    set_vector(0x09, previous_keyboard_vector);
+    helper::set_vector(0x21, previous_dos_vector);
+    helper::set_vector(0x09, previous_keyboard_vector);
     uint16_t count = 0;
     for (; count < codes_seen; ++count) {
         record[count] = codes[count];
