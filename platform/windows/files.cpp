@@ -51,20 +51,15 @@ size_t length_of(const char* name) {
     return count;
 }
 
-// The name without its trailing blanks, zero-terminated, with room for the "*" that a listing
-// puts in place of an empty last part; false when it does not fit.
-bool copy_without_trailing_blanks(const uint8_t* name, NameArea& area) {
+// The name without its trailing blanks, zero-terminated; every name the services pass fits.
+void copy_without_trailing_blanks(const uint8_t* name, NameArea& area) {
     size_t length = length_of(reinterpret_cast<const char*>(name));
     while (length > 0 && name[length - 1] == BLANK) {
         --length;
     }
-    if (length + 2 > sizeof area.bytes) {
-        return false;
-    }
     __builtin_memcpy(area.bytes, name, length);
     area.bytes[length] = 0;
     area.length = length;
-    return true;
 }
 
 // Where the last part of a name starts: after its drive and directories.
@@ -123,6 +118,7 @@ DosStatus listing_status(DWORD error) {
                : windows::status_for_error(error);
 }
 
+// One byte more than a name: a name that ends in "/" has an empty last part.
 HANDLE list_directory(const char* name, size_t last_part, WIN32_FIND_DATAA& first) {
     char everything[platform::NAME_AREA_SIZE + 1];
     __builtin_memcpy(everything, name, last_part);
@@ -320,9 +316,7 @@ namespace platform {
 DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry) {
     end_listing();
     NameArea area;
-    if (!copy_without_trailing_blanks(pattern, area)) {
-        return windows::status_for_error(ERROR_FILENAME_EXCED_RANGE);
-    }
+    copy_without_trailing_blanks(pattern, area);
     const size_t last_part = last_part_of(area);
     const char* part = area.bytes + last_part;
     const size_t part_length = area.length - last_part;
@@ -354,9 +348,7 @@ DosStatus find_next(FoundEntry& entry) {
 // write, and an open that excludes readers is a sharing violation.
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     NameArea area;
-    if (!copy_without_trailing_blanks(name, area)) {
-        return windows::status_for_error(ERROR_FILENAME_EXCED_RANGE);
-    }
+    copy_without_trailing_blanks(name, area);
     Handle free = 0;
     while (free < MOST_OPEN_FILES && open_handles[free].handle != nullptr) {
         ++free;

@@ -17,14 +17,15 @@ constexpr DWORD MOST_CELLS = 255 * 255;
 constexpr DWORD NOT_STARTED = 0xFFFFFFFF;
 
 // The dump: "WSCR", the exit code, the window's rows and columns, the cursor's row, column
-// (from 0, within the window), size and visibility, then every character, then every
-// attribute, row after row.
+// (from 0, within the window), size and visibility, why the command did not start (the error
+// of CreateProcessW, or 0), then every character, then every attribute, row after row.
 struct DumpHeader {
     char magic[4];
     uint32_t exit_code;
     uint8_t rows, columns, cursor_row, cursor_column;
     uint32_t cursor_size;
     uint8_t cursor_visible, unused[3];
+    uint32_t start_error;
 };
 
 wchar_t command[32768];
@@ -55,7 +56,7 @@ void fill(HANDLE console, const SMALL_RECT& window) {
     SetConsoleCursorInfo(console, &cursor);
 }
 
-DWORD run(HANDLE output) {
+DWORD run(HANDLE output, DumpHeader& header) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     if (output != INVALID_HANDLE_VALUE) {
@@ -67,6 +68,7 @@ DWORD run(HANDLE output) {
     PROCESS_INFORMATION process;
     if (!CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &process)) {
+        header.start_error = GetLastError();
         return NOT_STARTED;
     }
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -120,7 +122,7 @@ DWORD read_back(HANDLE console, DumpHeader& header) {
 } // namespace
 
 extern "C" [[noreturn]] void helper_start() {
-    DumpHeader header = {{'W', 'S', 'C', 'R'}, NOT_STARTED, 0, 0, 0, 0, 0, 0, {}};
+    DumpHeader header = {{'W', 'S', 'C', 'R'}, NOT_STARTED, 0, 0, 0, 0, 0, 0, {}, 0};
     if (!variable(L"SCREEN_COMMAND", command, sizeof command / sizeof command[0])) {
         ExitProcess(NOT_STARTED);
     }
@@ -139,7 +141,7 @@ extern "C" [[noreturn]] void helper_start() {
         output = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     }
-    header.exit_code = run(output);
+    header.exit_code = run(output, header);
     if (output != INVALID_HANDLE_VALUE) {
         CloseHandle(output);
     }
