@@ -35,50 +35,60 @@ constexpr uint16_t INPUT_READY_BIT = 0x40;
 
 // Handles are descriptors; a read position is kept for each, so that a seek costs no call.
 // Whether a handle is a regular file is found once, at its open: an open descriptor never
-// changes its kind, and a block costs no status call.
+// changes its kind, and neither a block nor the device information costs a status call.
 constexpr int MOST_DESCRIPTORS = 256;
 uint32_t positions[MOST_DESCRIPTORS];
 bool regular_file[MOST_DESCRIPTORS];
 
-// The bytes of one regular file read ahead at a position; the blocks it holds are its bytes
-// at the moment of that one read.
+// The bytes of one regular file read ahead at a position, given in place from any position
+// they hold; they are the file's bytes at the moment of that one read. The file opened first
+// has them until its close; the blocks of any other file open meanwhile are read as they are
+// asked for.
 struct ReadAhead {
     int descriptor = -1;
+    bool filled; // false until a read succeeds
     uint32_t start;
     uint32_t count;
     uint8_t bytes[posix::READ_AHEAD];
 };
 ReadAhead ahead;
 
-// Whether the bytes read ahead answer a block at `position`: they hold it whole, or they end
-// where the file ended when they were read.
-bool ahead_holds(int descriptor, uint32_t position, uint16_t count) {
+// Whether the bytes read ahead answer a read at `position`: they hold bytes from there, or
+// they end where the file ended when they were read.
+bool ahead_holds(uint32_t position) {
     const uint32_t end = ahead.start + ahead.count;
     const bool file_ended = ahead.count < sizeof ahead.bytes;
-    return ahead.descriptor == descriptor && position >= ahead.start &&
-           (position + count <= end || (file_ended && position <= end));
+    return ahead.filled && position >= ahead.start &&
+           (position < end || (file_ended && position == end));
 }
 
-// A block of a regular file from the bytes read ahead, reading on from its position when they
-// do not hold it; at the end of the file fewer bytes come, and none past it.
-ssize_t read_regular(int descriptor, uint8_t* buffer, uint16_t count, uint32_t position) {
-    if (!ahead_holds(descriptor, position, count)) {
-        ahead.descriptor = -1;
-        ssize_t result;
-        do {
-            result = system_calls.pread(descriptor, ahead.bytes, sizeof ahead.bytes, position);
-        } while (result < 0 && errno == EINTR);
+ssize_t read_at(int descriptor, uint8_t* buffer, size_t count, uint32_t position) {
+    ssize_t result;
+    do {
+        result = system_calls.pread(descriptor, buffer, count, position);
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+// The bytes of a regular file from `position` on: what the bytes read ahead hold from there,
+// reading ahead anew when they hold none; at the end of the file none come.
+ssize_t read_regular(int descriptor, uint8_t* buffer, uint16_t count, uint32_t position,
+                     const uint8_t*& bytes) {
+    bytes = buffer;
+    if (ahead.descriptor != descriptor) {
+        return read_at(descriptor, buffer, count, position);
+    }
+    if (!ahead_holds(position)) {
+        const ssize_t result = read_at(descriptor, ahead.bytes, sizeof ahead.bytes, position);
+        ahead.filled = result >= 0;
         if (result < 0) {
             return result;
         }
-        ahead.descriptor = descriptor;
         ahead.start = position;
         ahead.count = static_cast<uint32_t>(result);
     }
-    const uint32_t held = ahead.count - (position - ahead.start);
-    const uint16_t given = held < count ? static_cast<uint16_t>(held) : count;
-    std::memcpy(buffer, ahead.bytes + (position - ahead.start), given);
-    return given;
+    bytes = ahead.bytes + (position - ahead.start);
+    return ahead.count - (position - ahead.start);
 }
 
 bool is_separator(uint8_t byte) {
@@ -322,17 +332,17 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     }
     positions[descriptor] = 0;
     regular_file[descriptor] = S_ISREG(status.st_mode);
-    ahead.descriptor = -1; // a descriptor's number may have served another file before
+    // A descriptor's number may have served another file before, closed behind our back.
+    if (regular_file[descriptor] && (ahead.descriptor < 0 || ahead.descriptor == descriptor)) {
+        ahead.descriptor = descriptor;
+        ahead.filled = false;
+    }
     handle = static_cast<Handle>(descriptor);
     return SUCCESS;
 }
 
 DosStatus device_information(Handle handle, uint16_t& information) {
-    struct stat status;
-    if (system_calls.fstat(handle, &status) != 0) {
-        return posix::status_for_errno(errno);
-    }
-    if (S_ISREG(status.st_mode)) {
+    if (regular_file[handle]) {
         information = 0;
         return SUCCESS;
     }
@@ -353,13 +363,18 @@ DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
     return SUCCESS;
 }
 
-DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, const uint8_t*& bytes,
+               uint16_t& got) {
     // A regular file is read at the position the reads have reached, never at the system's own.
     ssize_t result;
-    do {
-        result = regular_file[handle] ? read_regular(handle, buffer, count, positions[handle])
-                                      : system_calls.read(handle, buffer, count);
-    } while (result < 0 && errno == EINTR);
+    if (regular_file[handle]) {
+        result = read_regular(handle, buffer, count, positions[handle], bytes);
+    } else {
+        bytes = buffer;
+        do {
+            result = system_calls.read(handle, buffer, count);
+        } while (result < 0 && errno == EINTR);
+    }
     if (result < 0 && errno == EAGAIN) {
         result = 0; // nothing came without waiting: the end of what the device has
     }
@@ -372,6 +387,9 @@ DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
 }
 
 void close(Handle handle) {
+    if (ahead.descriptor == handle) {
+        ahead.descriptor = -1;
+    }
     system_calls.close(handle);
 }
 

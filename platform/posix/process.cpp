@@ -31,11 +31,12 @@ void end_terminated(int) {
     _exit(NO_DECISION_RESULT);
 }
 
+// The mask is left as zeroed, which is the empty set on every system this builds for;
+// sigemptyset would say the same at the price of one more C-library function to bind.
 void handle(int signal_number, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
     action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
     // One that cannot be put in place leaves the signal as it was: the run goes on, and
     // answers as it would have.
     posix::system_calls.sigaction(signal_number, &action, nullptr);

@@ -370,7 +370,6 @@ TEST_F(InProcess, ASystemCallThatFailsEndsTheRunWithItsDosFailure) {
         {Call::pread, 1, EIO, "Error 72 at pgm-ctr: 572"},
         {Call::pread, 2, EIO, "Error 72 at pgm-ctr: 591"},
         {Call::pread, 3, EIO, "Error 72 at pgm-ctr: 619"},
-        {Call::fstat, 2, EIO, "Error 72 at pgm-ctr: 572"}, // the device information
     };
     std::ofstream("birth.txt", std::ios::binary) << windowed_record();
     for (const ErrorCase& c : cases) {
