@@ -13,8 +13,8 @@ constexpr Slot NO_BLOCK = 0;
 // New and moved blocks start at multiples of it from the start of the pool's memory, which
 // must itself be aligned to it: the widest member of an open-file record, a pointer, or a
 // 32-bit position where pointers are narrower.
-constexpr uint16_t BLOCK_ALIGNMENT =
-    alignof(void*) > alignof(uint32_t) ? alignof(void*) : alignof(uint32_t);
+constexpr uint16_t BLOCK_ALIGNMENT = alignof(void*) > alignof(uint32_t) ? alignof(void*)
+                                                                        : alignof(uint32_t);
 
 // Takes `size` bytes of `memory` as the pool; every block from before is forgotten.
 void start(uint8_t* memory, uint16_t size);
