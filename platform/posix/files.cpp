@@ -155,13 +155,34 @@ void choose_entry(const char* directory, const uint8_t* component, size_t count,
     }
 }
 
-bool add_resolved(Path& path, const uint8_t* component, size_t count) {
+// Adds to `path` the spelling under which its directory holds what `component` names. The
+// spelling as typed is the common one, so it is tried with one call first, which `status`
+// keeps (links followed); only when nothing answers to it is the directory listed, and then
+// `status` is false. Either way the spelling is the one choose_entry gives.
+bool add_spelled(Path& path, const uint8_t* component, size_t count, struct stat& status,
+                 bool& has_status) {
     if (count > NAME_MAX) {
         return false; // no directory holds an entry of that name
     }
+    const size_t directory_length = path.length;
+    if (!add_to_path(path, reinterpret_cast<const char*>(component), count)) {
+        return false;
+    }
+    has_status = system_calls.fstatat(AT_FDCWD, path.bytes, &status, 0) == 0;
+    if (has_status) {
+        return true;
+    }
+    path.length = directory_length;
+    path.bytes[directory_length] = '\0';
     char chosen[NAME_MAX + 1];
     choose_entry(directory_of(path), component, count, chosen);
     return add_to_path(path, chosen, std::strlen(chosen));
+}
+
+bool add_resolved(Path& path, const uint8_t* component, size_t count) {
+    struct stat status;
+    bool has_status = false;
+    return add_spelled(path, component, count, status, has_status);
 }
 
 bool is_dot_component(const uint8_t* component, size_t count) {
@@ -212,14 +233,17 @@ bool resolve(const uint8_t* name, size_t end, Path& path) {
 
 // A last part with wildcards is a pattern, matched against every entry; one without them
 // names one entry, chosen as the open chooses it, so that the search finds the very file that
-// the open will then open.
+// the open will then open. That entry's path is kept for the open of the same name, which
+// then takes it without looking the name up again.
 struct Search {
     Path directory;
     bool wildcard;
-    uint8_t pattern[NAME_MAX + 1]; // the pattern, or the spelling chosen
+    uint8_t pattern[NAME_MAX + 1];
     size_t pattern_length;
     uint16_t attribute;
     char last_found[NAME_MAX + 1];
+    char name[PATH_MAX]; // the name searched for without wildcards, as given
+    Path named;          // the path of the entry it names
 };
 Search search;
 
@@ -232,29 +256,39 @@ bool has_wildcard(const uint8_t* part, size_t count) {
     return false;
 }
 
-bool is_searched_for(const char* name) {
-    return search.wildcard ? posix::dos_name_matches(search.pattern, search.pattern_length, name)
-                           : is_typed_spelling(name, search.pattern, search.pattern_length);
+bool is_hidden(const char* name, bool dot_entry) {
+    return name[0] == '.' && !dot_entry && (search.attribute & HIDDEN_ATTRIBUTE) == 0;
 }
 
 // Normal files are regular files, a link to one included; directories only when asked for,
-// and names beginning with "." are hidden.
-bool entry_counts(int directory, const char* name) {
-    const bool dot_entry = std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
-    if (name[0] == '.' && !dot_entry && (search.attribute & HIDDEN_ATTRIBUTE) == 0) {
-        return false;
-    }
-    struct stat status;
-    if (system_calls.fstatat(directory, name, &status, 0) != 0) {
-        return false; // a dangling link names nothing
-    }
+// and names beginning with "." are hidden. `status` is the entry's, links followed.
+bool entry_counts(const struct stat& status, bool dot_entry) {
     if (S_ISDIR(status.st_mode)) {
         return (search.attribute & DIRECTORY_ATTRIBUTE) != 0;
     }
     return S_ISREG(status.st_mode) && !dot_entry;
 }
 
-// The next match after the last one given, in byte order, so that a search is repeatable.
+bool is_dot_entry(const char* name) {
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+// Whether the entry `name` of the listed `directory` is found; a dangling link names nothing.
+bool entry_found(int directory, const char* name) {
+    const bool dot_entry = is_dot_entry(name);
+    struct stat status;
+    return !is_hidden(name, dot_entry) && system_calls.fstatat(directory, name, &status, 0) == 0 &&
+           entry_counts(status, dot_entry);
+}
+
+DosStatus give_found(const char* name, platform::FoundEntry& found) {
+    static_assert(sizeof found.name >= NAME_MAX + 1, "a found name always fits whole");
+    std::memcpy(found.name, name, std::strlen(name) + 1);
+    return platform::SUCCESS;
+}
+
+// The next match of a pattern after the last one given, in byte order, so that a search is
+// repeatable.
 DosStatus next_match(platform::FoundEntry& found) {
     DIR* directory = system_calls.opendir(directory_of(search.directory));
     if (directory == nullptr) {
@@ -264,8 +298,9 @@ DosStatus next_match(platform::FoundEntry& found) {
     while (const dirent* entry = system_calls.readdir(directory)) {
         const char* name = entry->d_name;
         if ((search.last_found[0] != '\0' && std::strcmp(name, search.last_found) <= 0) ||
-            (best[0] != '\0' && std::strcmp(name, best) >= 0) || !is_searched_for(name) ||
-            !entry_counts(system_calls.dirfd(directory), name)) {
+            (best[0] != '\0' && std::strcmp(name, best) >= 0) ||
+            !posix::dos_name_matches(search.pattern, search.pattern_length, name) ||
+            !entry_found(system_calls.dirfd(directory), name)) {
             continue;
         }
         std::strcpy(best, name);
@@ -275,9 +310,36 @@ DosStatus next_match(platform::FoundEntry& found) {
         return NO_MORE_FILES;
     }
     std::strcpy(search.last_found, best);
-    static_assert(sizeof found.name >= sizeof best, "a found name always fits whole");
-    std::memcpy(found.name, best, std::strlen(best) + 1);
-    return platform::SUCCESS;
+    return give_found(best, found);
+}
+
+// The one entry that a name without wildcards names, spelled as the open will spell it. A
+// directory the search may not list hides it, as it hides every entry from a pattern.
+DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEntry& found) {
+    Path& named = search.named;
+    std::memcpy(named.bytes, search.directory.bytes, search.directory.length + 1);
+    named.length = search.directory.length;
+    if (named.length > 0 && named.bytes[named.length - 1] != '/' && !add_to_path(named, "/", 1)) {
+        return PATH_NOT_FOUND;
+    }
+    const size_t directory_length = named.length;
+    struct stat status;
+    bool has_status = false;
+    if (!add_spelled(named, part, part_length, status, has_status)) {
+        return PATH_NOT_FOUND;
+    }
+    if (system_calls.faccessat(AT_FDCWD, directory_of(search.directory), R_OK, AT_EACCESS) != 0) {
+        return errno == ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(errno);
+    }
+    if (!has_status) {
+        has_status = system_calls.fstatat(AT_FDCWD, named.bytes, &status, 0) == 0;
+    }
+    const char* name = named.bytes + directory_length;
+    const bool dot_entry = is_dot_entry(name);
+    if (!has_status || is_hidden(name, dot_entry) || !entry_counts(status, dot_entry)) {
+        return NO_MORE_FILES;
+    }
+    return give_found(name, found);
 }
 
 } // namespace
@@ -292,35 +354,38 @@ DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& ent
     }
     const uint8_t* part = pattern + last_part;
     const size_t part_length = length - last_part;
+    search.name[0] = '\0';
     if (part_length > NAME_MAX || !resolve(pattern, last_part, search.directory)) {
         return PATH_NOT_FOUND;
     }
-    search.wildcard = has_wildcard(part, part_length);
-    if (search.wildcard) {
-        std::memcpy(search.pattern, part, part_length);
-        search.pattern_length = part_length;
-    } else {
-        char chosen[NAME_MAX + 1];
-        choose_entry(directory_of(search.directory), part, part_length, chosen);
-        search.pattern_length = std::strlen(chosen);
-        std::memcpy(search.pattern, chosen, search.pattern_length);
-    }
     search.attribute = attribute;
+    search.wildcard = has_wildcard(part, part_length);
+    if (!search.wildcard) {
+        const DosStatus status = named_entry(part, part_length, entry);
+        if (platform::succeeded(status) && length < sizeof search.name) {
+            std::memcpy(search.name, pattern, length + 1);
+        }
+        return status;
+    }
+    std::memcpy(search.pattern, part, part_length);
+    search.pattern_length = part_length;
     search.last_found[0] = '\0';
     return next_match(entry);
 }
 
+// A name without wildcards names one entry, found already.
 DosStatus find_next(FoundEntry& entry) {
-    return next_match(entry);
+    return search.wildcard ? next_match(entry) : NO_MORE_FILES;
 }
 
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     Path path;
-    if (!resolve(name, length_of(name), path)) {
+    const bool searched = std::strcmp(search.name, reinterpret_cast<const char*>(name)) == 0;
+    if (!searched && !resolve(name, length_of(name), path)) {
         return PATH_NOT_FOUND;
     }
-    const int descriptor =
-        system_calls.open(path.bytes, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const char* opened = searched ? search.named.bytes : path.bytes;
+    const int descriptor = system_calls.open(opened, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
         return posix::status_for_errno(errno);
     }

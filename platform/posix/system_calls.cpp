@@ -10,9 +10,9 @@
 namespace posix {
 
 SystemCalls system_calls = {
-    ::open,      ::close,     ::fstat,     ::fstatat, ::pread,       ::read,  ::write,
-    ::poll,      ::opendir,   ::readdir,   ::dirfd,   ::closedir,    ::ioctl, ::tcflush,
-    ::tcgetattr, ::tcsetattr, ::sigaction, ::time,    ::localtime_r, ::_exit,
+    ::open,    ::close,     ::fstat,     ::fstatat,   ::faccessat, ::pread,       ::read,
+    ::write,   ::poll,      ::opendir,   ::readdir,   ::dirfd,     ::closedir,    ::ioctl,
+    ::tcflush, ::tcgetattr, ::tcsetattr, ::sigaction, ::time,      ::localtime_r, ::_exit,
 };
 
 } // namespace posix
