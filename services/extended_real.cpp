@@ -67,9 +67,21 @@ void twice(Wide& w) {
 }
 
 // Back to 128 bits with the top bit set, after a step that may have grown the value.
+// Sixteen doublings at once, for a value whose top kept limb and those above it are empty.
+void twice_by_limb(Wide& w) {
+    for (int i = LIMBS - 1; i > 0; --i) {
+        w.limb[i] = w.limb[i - 1];
+    }
+    w.limb[0] = 0;
+    w.exponent -= 16;
+}
+
 void normalize(Wide& w) {
     while ((w.limb[KEPT_LIMBS] | w.limb[KEPT_LIMBS + 1]) != 0) {
         halve(w);
+    }
+    while (w.limb[KEPT_LIMBS - 1] == 0) {
+        twice_by_limb(w); // a small integer would take many doublings one at a time
     }
     while ((w.limb[KEPT_LIMBS - 1] & TOP_BIT) == 0) {
         twice(w);
