@@ -95,8 +95,26 @@ bool is_separator(uint8_t byte) {
     return byte == '/' || byte == '\\';
 }
 
-size_t length_of(const uint8_t* name) {
-    return std::strlen(reinterpret_cast<const char*>(name));
+// The length of a zero-terminated name, and where its last part begins. The loops here that
+// a run always takes are written out rather than left to the C library: each of its functions
+// that a run calls costs a lazy binding at its first call, more than the loop.
+size_t length_of(const uint8_t* name, size_t& last_part) {
+    size_t length = 0;
+    last_part = 0;
+    for (; name[length] != 0; ++length) {
+        if (is_separator(name[length])) {
+            last_part = length + 1;
+        }
+    }
+    return length;
+}
+
+bool same_name(const char* a, const uint8_t* b) {
+    while (*a != '\0' && static_cast<uint8_t>(*a) == *b) {
+        ++a;
+        ++b;
+    }
+    return static_cast<uint8_t>(*a) == *b;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -270,7 +288,7 @@ bool entry_counts(const struct stat& status, bool dot_entry) {
 }
 
 bool is_dot_entry(const char* name) {
-    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
 // Whether the entry `name` of the listed `directory` is found; a dangling link names nothing.
@@ -281,9 +299,9 @@ bool entry_found(int directory, const char* name) {
            entry_counts(status, dot_entry);
 }
 
-DosStatus give_found(const char* name, platform::FoundEntry& found) {
+DosStatus give_found(const char* name, size_t length, platform::FoundEntry& found) {
     static_assert(sizeof found.name >= NAME_MAX + 1, "a found name always fits whole");
-    std::memcpy(found.name, name, std::strlen(name) + 1);
+    std::memcpy(found.name, name, length + 1);
     return platform::SUCCESS;
 }
 
@@ -310,7 +328,7 @@ DosStatus next_match(platform::FoundEntry& found) {
         return NO_MORE_FILES;
     }
     std::strcpy(search.last_found, best);
-    return give_found(best, found);
+    return give_found(best, std::strlen(best), found);
 }
 
 // The one entry that a name without wildcards names, spelled as the open will spell it. A
@@ -339,7 +357,7 @@ DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEn
     if (!has_status || is_hidden(name, dot_entry) || !entry_counts(status, dot_entry)) {
         return NO_MORE_FILES;
     }
-    return give_found(name, found);
+    return give_found(name, named.length - directory_length, found);
 }
 
 } // namespace
@@ -347,11 +365,8 @@ DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEn
 namespace platform {
 
 DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry) {
-    const size_t length = length_of(pattern);
-    size_t last_part = length;
-    while (last_part > 0 && !is_separator(pattern[last_part - 1])) {
-        --last_part;
-    }
+    size_t last_part = 0;
+    const size_t length = length_of(pattern, last_part);
     const uint8_t* part = pattern + last_part;
     const size_t part_length = length - last_part;
     search.name[0] = '\0';
@@ -380,8 +395,9 @@ DosStatus find_next(FoundEntry& entry) {
 
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     Path path;
-    const bool searched = std::strcmp(search.name, reinterpret_cast<const char*>(name)) == 0;
-    if (!searched && !resolve(name, length_of(name), path)) {
+    size_t last_part = 0;
+    const bool searched = same_name(search.name, name);
+    if (!searched && !resolve(name, length_of(name, last_part), path)) {
         return PATH_NOT_FOUND;
     }
     const char* opened = searched ? search.named.bytes : path.bytes;

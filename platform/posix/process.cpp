@@ -53,14 +53,6 @@ void write_all(int descriptor, const uint8_t* bytes, size_t count) {
     }
 }
 
-size_t string_length(const char* string) {
-    size_t count = 0;
-    while (string[count] != '\0') {
-        ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 namespace posix {
@@ -106,11 +98,12 @@ void exit_refused() {
 // DOS counts what was typed after the program's name, the separating blank included; the
 // arguments of a POSIX process are joined back with one blank each, as a user typed them.
 size_t command_tail(uint8_t* tail, size_t capacity) {
+    // Copied as the bytes are counted, in one loop: counting first would become a call of the
+    // C library's strlen, one more function for the start-up to bind.
     size_t full_length = 0;
     for (int i = 1; i < argument_count; ++i) {
-        const size_t count = string_length(arguments[i]);
-        for (size_t j = 0; j <= count; ++j) {
-            const uint8_t byte = j == 0 ? BLANK : static_cast<uint8_t>(arguments[i][j - 1]);
+        uint8_t byte = BLANK;
+        for (const char* next = arguments[i]; byte != 0; byte = static_cast<uint8_t>(*next++)) {
             if (full_length < capacity) {
                 tail[full_length] = byte;
             }
