@@ -88,7 +88,9 @@ bool room_for(uint16_t size, bool new_block) {
     return start + size <= capacity;
 }
 
-void make_room_for(uint16_t size, bool new_block) {
+// A shortage set by a test, or a pool that must compact first; kept out of line, for a
+// request that fits with no shortage set is the common case.
+[[gnu::noinline]] void make_room_when_short(uint16_t size, bool new_block) {
     if (shortage_reached(requests_until_no_memory)) {
         raise_failure(failure::NO_MEMORY);
     }
@@ -97,6 +99,12 @@ void make_room_for(uint16_t size, bool new_block) {
     }
     if (!room_for(size, new_block)) {
         raise_failure(failure::NO_MEMORY);
+    }
+}
+
+void make_room_for(uint16_t size, bool new_block) {
+    if (requests_until_no_memory != 0 || !room_for(size, new_block)) {
+        make_room_when_short(size, new_block);
     }
 }
 
