@@ -396,7 +396,9 @@ DosStatus find_next(FoundEntry& entry) {
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     Path path;
     size_t last_part = 0;
-    const bool searched = same_name(search.name, name);
+    // The entry of the search just made for this name, once; any other open looks it up.
+    const bool searched = search.name[0] != '\0' && same_name(search.name, name);
+    search.name[0] = '\0';
     if (!searched && !resolve(name, length_of(name, last_part), path)) {
         return PATH_NOT_FOUND;
     }
