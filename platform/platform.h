@@ -144,8 +144,13 @@ DosStatus set_device_information(Handle handle, uint16_t information);
 // Moves the position of a handle to `offset` from the start; `position` is where it now is.
 DosStatus seek(Handle handle, uint32_t offset, uint32_t& position);
 
-// Reads up to `count` bytes at the position; `got` is how many came (0 at the end).
-DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got);
+// Reads up to `count` bytes at the position into `buffer`; `got` is how many came (0 at the
+// end). Of a file that is not a character device, the platform may instead give bytes it
+// already holds from the position on, more than `count` perhaps: then `bytes` points at them
+// and they stay unchanged until the next read or close of `handle`, so that nothing is copied
+// that the caller is about to copy again. Otherwise `bytes` is `buffer`.
+DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, const uint8_t*& bytes,
+               uint16_t& got);
 
 // Closes a handle; the answer is of no use to anyone.
 void close(Handle handle);

@@ -58,12 +58,22 @@ void halve(Wide& w) {
     ++w.exponent;
 }
 
-void twice(Wide& w) {
+// `places` (1 to 15) places left at once.
+void shift_up(Wide& w, int places) {
     for (int i = LIMBS - 1; i >= 0; --i) {
         const uint16_t below = i > 0 ? w.limb[i - 1] : 0;
-        w.limb[i] = static_cast<uint16_t>((w.limb[i] << 1) | (below >> 15));
+        w.limb[i] = static_cast<uint16_t>((w.limb[i] << places) | (below >> (16 - places)));
     }
-    --w.exponent;
+    w.exponent -= places;
+}
+
+// Sixteen places left at once, for a value whose top kept limb and those above it are empty.
+void shift_up_by_limb(Wide& w) {
+    for (int i = LIMBS - 1; i > 0; --i) {
+        w.limb[i] = w.limb[i - 1];
+    }
+    w.limb[0] = 0;
+    w.exponent -= 16;
 }
 
 // Back to 128 bits with the top bit set, after a step that may have grown the value.
@@ -71,8 +81,14 @@ void normalize(Wide& w) {
     while ((w.limb[KEPT_LIMBS] | w.limb[KEPT_LIMBS + 1]) != 0) {
         halve(w);
     }
-    while ((w.limb[KEPT_LIMBS - 1] & TOP_BIT) == 0) {
-        twice(w);
+    while (w.limb[KEPT_LIMBS - 1] == 0) {
+        shift_up_by_limb(w); // a small integer would take many places one at a time
+    }
+    // The top kept limb is not empty now: its leading zeros are the places left to go.
+    constexpr int WIDER_BITS = static_cast<int>(sizeof(unsigned)) * 8 - 16;
+    const int places = __builtin_clz(w.limb[KEPT_LIMBS - 1]) - WIDER_BITS;
+    if (places > 0) {
+        shift_up(w, places);
     }
 }
 

@@ -61,6 +61,7 @@ struct OpenFile {
     int16_t record_length;
     uint16_t buffer_index;
     uint16_t buffer_count;
+    const uint8_t* held; // the block where the platform holds it, or nullptr: in the buffer
     // the buffer of record_length bytes follows
 };
 
@@ -72,6 +73,12 @@ OpenFile& record(pool::Slot slot) {
 
 uint8_t* buffer_of(pool::Slot slot) {
     return pool::block_bytes(slot) + sizeof(OpenFile);
+}
+
+// The bytes of the block read last; valid until the next allocation moves the buffer.
+const uint8_t* block_of(pool::Slot slot) {
+    const uint8_t* held = record(slot).held;
+    return held != nullptr ? held : buffer_of(slot);
 }
 
 pool::Slot slot_of(FileNumber number) {
@@ -171,8 +178,9 @@ void open_named_device(OpenFile& file, FileKind kind) {
     file.kind = kind;
 }
 
-// Reads the next block of a disk file from the byte after the consumed ones.
-void read_block(pool::Slot slot) {
+// Reads the next block of a disk file from the byte after the consumed ones; false when
+// there was none. Kept out of line: it is the rare step of a disk file's line.
+[[gnu::noinline]] bool read_block(pool::Slot slot) {
     uint32_t position = 0;
     invoke_dos(platform::seek(record(slot).handle,
                               record(slot).buffer_start + record(slot).buffer_index, position));
@@ -180,10 +188,14 @@ void read_block(pool::Slot slot) {
     file.buffer_start = position;
     file.buffer_index = 0;
     file.buffer_count = 0;
+    uint8_t* const buffer = buffer_of(slot);
+    const uint8_t* bytes = buffer;
     uint16_t got = 0;
-    invoke_dos(platform::read(file.handle, buffer_of(slot),
-                              static_cast<uint16_t>(file.record_length), got));
-    record(slot).buffer_count = got;
+    invoke_dos(
+        platform::read(file.handle, buffer, static_cast<uint16_t>(file.record_length), bytes, got));
+    file.held = bytes != buffer ? bytes : nullptr;
+    file.buffer_count = got;
+    return got > 0;
 }
 
 void open_through_dos(pool::Slot slot, const NameArea& area) {
@@ -209,99 +221,182 @@ constexpr uint8_t CARRIAGE_RETURN = 13;
 constexpr uint8_t LINE_FEED = 10;
 constexpr uint16_t LINE_AREA_SIZE = 256;
 
-// The next byte of a file without consuming it; false at the end of its data.
-bool next_byte(pool::Slot slot, uint8_t& byte) {
-    switch (record(slot).kind) {
-    case DISK_FILE:
-        if (record(slot).buffer_index >= record(slot).buffer_count) {
-            read_block(slot);
-            if (record(slot).buffer_count == 0) {
-                return false;
-            }
-        }
-        byte = buffer_of(slot)[record(slot).buffer_index];
-        return true;
-    case CHARACTER_DEVICE: {
-        // A device holds nothing back: what is taken from it here is gone.
-        uint16_t information = 0;
-        invoke_dos(platform::device_information(record(slot).handle, information));
-        if ((information & INPUT_READY_BIT) == 0) {
-            return false;
-        }
-        uint16_t got = 0;
-        invoke_dos(platform::read(record(slot).handle, &byte, 1, got));
-        return got == 1;
+// The next byte of a disk file without consuming it, reading a block when the last one is
+// used up; false at the end of its data.
+bool next_disk_byte(pool::Slot slot, uint8_t& byte) {
+    const OpenFile& file = record(slot);
+    if (file.buffer_index >= file.buffer_count && !read_block(slot)) {
+        return false;
     }
-    default: // the keyboard, which never ends
-        byte = platform::console_input();
+    byte = block_of(slot)[record(slot).buffer_index];
+    return true;
+}
+
+// The next byte of a character device or the keyboard, which hold nothing back: what is
+// taken from them here is gone. False at the end of the device's input.
+bool next_device_byte(pool::Slot slot, uint8_t& byte) {
+    if (record(slot).kind != CHARACTER_DEVICE) {
+        byte = platform::console_input(); // the keyboard, which never ends
         return true;
     }
-}
-
-void consume_byte(pool::Slot slot) {
-    if (record(slot).kind == DISK_FILE) {
-        ++record(slot).buffer_index;
+    uint16_t information = 0;
+    invoke_dos(platform::device_information(record(slot).handle, information));
+    if ((information & INPUT_READY_BIT) == 0) {
+        return false;
     }
+    const uint8_t* bytes = &byte;
+    uint16_t got = 0;
+    invoke_dos(platform::read(record(slot).handle, &byte, 1, bytes, got));
+    byte = *bytes;
+    return got == 1;
 }
 
-// A line end is CR, with an LF right after it swallowed on a disk file only.
-void consume_line_end(pool::Slot slot) {
-    consume_byte(slot);
-    uint8_t byte = 0;
-    if (record(slot).kind == DISK_FILE && next_byte(slot, byte) && byte == LINE_FEED) {
-        consume_byte(slot);
+// Ordinary bytes are tested a machine word at a time (unsigned long: 8 bytes on 64-bit hosts,
+// 4 in the 16-bit build) for a byte below 27, which CR and Ctrl-Z both are:
+// (x - ONES * n) & ~x & HIGHS has the high bit of each byte of x below n set (n at most 128),
+// exact up to the first one, which is the lowest on these little-endian machines.
+using Word = unsigned long;
+constexpr Word ONES = ~Word{0} / 0xFF;
+constexpr Word HIGHS = ONES * 0x80;
+constexpr size_t WORDS_TESTED = 4; // at once, while no byte of them is below 27
+constexpr size_t BYTES_TESTED = WORDS_TESTED * sizeof(Word);
+
+Word low_bytes(const uint8_t* bytes) {
+    constexpr Word BELOW_ENDS = ONES * (CTRL_Z + 1);
+    Word word;
+    __builtin_memcpy(&word, bytes, sizeof word);
+    return (word - BELOW_ENDS) & ~word & HIGHS;
+}
+
+bool any_low_byte(const uint8_t* bytes) {
+    Word low = 0;
+    for (size_t i = 0; i < WORDS_TESTED; ++i) {
+        low |= low_bytes(bytes + i * sizeof(Word));
     }
+    return low != 0;
 }
 
-struct LineArea {
-    uint8_t bytes[LINE_AREA_SIZE];
-    uint16_t count;
-};
-
-// How many of `count` bytes come before the first CR or Ctrl-Z. A machine word of bytes is
-// tested at a time (unsigned long: 8 bytes on 64-bit hosts, 4 in the 16-bit build): a byte of word
-// ^ pattern is zero exactly where the word holds the pattern's byte, and (x - ONES) & ~x & HIGHS is
-// not zero exactly when x has a zero byte.
+// How many of `count` bytes come before the first CR or Ctrl-Z. Of a word that has a byte
+// below 27 only that byte is looked at; it may be a tab or an LF, and the search goes on.
 uint16_t ordinary_bytes(const uint8_t* bytes, uint16_t count) {
-    using Word = unsigned long;
-    constexpr Word ONES = ~Word{0} / 0xFF;
-    constexpr Word HIGHS = ONES * 0x80;
-    constexpr Word CARRIAGE_RETURNS = ONES * CARRIAGE_RETURN;
-    constexpr Word CTRL_ZS = ONES * CTRL_Z;
-    uint16_t at = 0;
-    constexpr uint16_t WIDTH = sizeof(Word);
-    for (; count - at >= WIDTH; at = static_cast<uint16_t>(at + WIDTH)) {
-        Word word;
-        __builtin_memcpy(&word, bytes + at, sizeof word);
-        const Word returns = word ^ CARRIAGE_RETURNS;
-        const Word ctrl_zs = word ^ CTRL_ZS;
-        if ((((returns - ONES) & ~returns) | ((ctrl_zs - ONES) & ~ctrl_zs)) & HIGHS) {
-            break;
+    size_t at = 0;
+    while (count - at >= sizeof(Word)) {
+        if (count - at >= BYTES_TESTED && !any_low_byte(bytes + at)) {
+            at += BYTES_TESTED;
+            continue;
         }
-    }
-    while (at < count && bytes[at] != CARRIAGE_RETURN && bytes[at] != CTRL_Z) {
+        const Word low = low_bytes(bytes + at);
+        if (low == 0) {
+            at += sizeof(Word);
+            continue;
+        }
+        at += static_cast<size_t>(__builtin_ctzl(low)) / 8;
+        if (bytes[at] == CARRIAGE_RETURN || bytes[at] == CTRL_Z) {
+            return static_cast<uint16_t>(at);
+        }
         ++at;
     }
-    return at;
+    for (; at < count; ++at) {
+        if (bytes[at] == CARRIAGE_RETURN || bytes[at] == CTRL_Z) {
+            return static_cast<uint16_t>(at);
+        }
+    }
+    return count;
 }
 
-// Copies the ordinary bytes of a disk file's buffer into the line area at one go, up to a
-// line end, a Ctrl-Z, the end of the buffer or a full area; the bytes that decide something
-// are left for read_line to take one by one.
-void gather_run(pool::Slot slot, LineArea& area) {
-    OpenFile& file = record(slot);
-    const uint8_t* next = buffer_of(slot) + file.buffer_index;
-    const uint16_t room = static_cast<uint16_t>(LINE_AREA_SIZE - area.count);
+// A line being read. The line area is the room at the end of its own text: the text grows by
+// an area before the area fills, so that bytes go straight from the block into the line, and
+// it grows once per LINE_AREA_SIZE characters, never per character.
+struct Line {
+    Text text;
+    uint16_t count; // characters gathered; the bytes of the text after them are the area's room
+};
+
+uint16_t room_in(const Line& line) {
+    return static_cast<uint16_t>(length(line.text) - line.count);
+}
+
+// The size of the next area: LINE_AREA_SIZE, or what is left below the longest text. A line
+// that would be longer fails with 15 at its first character too many.
+uint16_t next_area(const Line& line) {
+    const uint16_t left = static_cast<uint16_t>(limits::TEXT_MAX_LENGTH - line.count);
+    if (left == 0) {
+        raise_failure(failure::TEXT_TOO_LONG);
+    }
+    return left < LINE_AREA_SIZE ? left : LINE_AREA_SIZE;
+}
+
+// Copies the ordinary bytes of a disk file's block into the line at one go, up to a line end,
+// a Ctrl-Z, the end of the block or the end of the line's area; the bytes that decide
+// something are left for disk_line to take one by one. The next byte is an ordinary one.
+void take_run(pool::Slot slot, Line& line) {
+    const uint16_t room = room_in(line);
+    const uint16_t area = room > 0 ? room : next_area(line);
+    const OpenFile& file = record(slot);
     const uint16_t left = static_cast<uint16_t>(file.buffer_count - file.buffer_index);
-    const uint16_t run = ordinary_bytes(next, left < room ? left : room);
-    __builtin_memcpy(area.bytes + area.count, next, run);
-    area.count = static_cast<uint16_t>(area.count + run);
-    file.buffer_index = static_cast<uint16_t>(file.buffer_index + run);
+    const uint16_t scanned = left < area ? left : area;
+    const uint16_t run = ordinary_bytes(block_of(slot) + file.buffer_index, scanned);
+    if (room == 0) {
+        // A run that stops short at a CR or a Ctrl-Z is the last of its line, and the new
+        // area need hold no more than it.
+        grow(line.text, run < scanned ? run : area); // may move the block's buffer
+    }
+    OpenFile& moved = record(slot);
+    __builtin_memcpy(writable_bytes(line.text) + line.count, block_of(slot) + moved.buffer_index,
+                     run);
+    line.count = static_cast<uint16_t>(line.count + run);
+    moved.buffer_index = static_cast<uint16_t>(moved.buffer_index + run);
 }
 
-void move_to_line(LineArea& area, Text& line) {
-    append(line, area.bytes, area.count);
-    area.count = 0;
+void take_byte(Line& line, uint8_t byte) {
+    if (room_in(line) == 0) {
+        grow(line.text, next_area(line));
+    }
+    writable_bytes(line.text)[line.count++] = byte;
+}
+
+Text finished(Line& line) {
+    keep_front(line.text, line.count);
+    return static_cast<Text&&>(line.text);
+}
+
+// The end of the data, or a Ctrl-Z left in place for every later read to meet again.
+Text last_line(Line& line) {
+    if (line.count == 0) {
+        raise_failure(failure::PAST_END_OF_DATA);
+    }
+    return finished(line);
+}
+
+// A line of a disk file. Its line end is CR, with an LF right after it swallowed, from the
+// next block if need be.
+Text disk_line(pool::Slot slot) {
+    Line line{Text{}, 0};
+    uint8_t byte = 0;
+    while (next_disk_byte(slot, byte) && byte != CTRL_Z) {
+        if (byte == CARRIAGE_RETURN) {
+            ++record(slot).buffer_index;
+            if (next_disk_byte(slot, byte) && byte == LINE_FEED) {
+                ++record(slot).buffer_index;
+            }
+            return finished(line);
+        }
+        take_run(slot, line);
+    }
+    return last_line(line);
+}
+
+// A line of a device, taken a byte at a time; an LF after its CR begins the next line.
+Text device_line(pool::Slot slot) {
+    Line line{Text{}, 0};
+    uint8_t byte = 0;
+    while (next_device_byte(slot, byte) && byte != CTRL_Z) {
+        if (byte == CARRIAGE_RETURN) {
+            return finished(line);
+        }
+        take_byte(line, byte);
+    }
+    return last_line(line);
 }
 
 } // namespace
@@ -381,7 +476,8 @@ void open_input(FileNumber number, const Text& name, const Text& mode, int16_t r
         raise_failure(failure::FILE_NUMBER_IN_USE);
     }
     const pool::Slot slot = pool::allocate(static_cast<uint16_t>(sizeof(OpenFile) + record_length));
-    record(slot) = OpenFile{open_files, number, 0, 0, file_mode, 0, 0, 0, record_length, 0, 0};
+    record(slot) =
+        OpenFile{open_files, number, 0, 0, file_mode, 0, 0, 0, record_length, 0, 0, nullptr};
     open_files = slot;
     const FileKind device = device_named(area);
     if (device < DEVICE_NAME_COUNT) {
@@ -399,38 +495,7 @@ Text read_line(FileNumber number) {
     if (record(slot).mode != INPUT_MODE) {
         raise_failure(failure::WRONG_FILE_MODE);
     }
-    LineArea area;
-    area.count = 0;
-    Text line;
-    uint8_t byte = 0;
-    for (;;) {
-        if (record(slot).kind == DISK_FILE) {
-            gather_run(slot, area);
-        }
-        if (area.count == LINE_AREA_SIZE) {
-            move_to_line(area, line);
-            continue;
-        }
-        if (!next_byte(slot, byte) || byte == CTRL_Z) {
-            break;
-        }
-        if (byte == CARRIAGE_RETURN) {
-            consume_line_end(slot);
-            move_to_line(area, line);
-            return line;
-        }
-        consume_byte(slot);
-        area.bytes[area.count++] = byte;
-        if (area.count == LINE_AREA_SIZE) {
-            move_to_line(area, line);
-        }
-    }
-    // The end of the data, or a Ctrl-Z left in place for every later read to meet again.
-    if (area.count == 0 && length(line) == 0) {
-        raise_failure(failure::PAST_END_OF_DATA);
-    }
-    move_to_line(area, line);
-    return line;
+    return record(slot).kind == DISK_FILE ? disk_line(slot) : device_line(slot);
 }
 
 void close_file(FileNumber number) {

@@ -1,7 +1,7 @@
 // pool.cpp - the pool: a fixed table of slots over one region of memory, filled from the
 // bottom up and compacted when the top is reached. Blocks keep their order when compacted,
-// so the block that was allocated last stays on top and can grow in place. Blocks start at
-// multiples of BLOCK_ALIGNMENT, so that an open-file record can live in one.
+// so the block that was allocated last stays on top and can grow in place. New and moved
+// blocks start at multiples of BLOCK_ALIGNMENT, so that an open-file record can live in one.
 #include "services/pool.h"
 
 #include "services/failure.h"
@@ -88,7 +88,9 @@ bool room_for(uint16_t size, bool new_block) {
     return start + size <= capacity;
 }
 
-void make_room_for(uint16_t size, bool new_block) {
+// A shortage set by a test, or a pool that must compact first; kept out of line, for a
+// request that fits with no shortage set is the common case.
+[[gnu::noinline]] void make_room_when_short(uint16_t size, bool new_block) {
     if (shortage_reached(requests_until_no_memory)) {
         raise_failure(failure::NO_MEMORY);
     }
@@ -97,6 +99,12 @@ void make_room_for(uint16_t size, bool new_block) {
     }
     if (!room_for(size, new_block)) {
         raise_failure(failure::NO_MEMORY);
+    }
+}
+
+void make_room_for(uint16_t size, bool new_block) {
+    if (requests_until_no_memory != 0 || !room_for(size, new_block)) {
+        make_room_when_short(size, new_block);
     }
 }
 
@@ -156,6 +164,12 @@ void resize(Slot& slot, uint16_t size) {
     __builtin_memcpy(block_bytes(moved), block_bytes(slot), block_size(slot));
     release(slot);
     slot = moved;
+}
+
+void drop_front(Slot slot, uint16_t count) {
+    Block& block = blocks[slot];
+    block.offset = static_cast<uint16_t>(block.offset + count);
+    block.size = static_cast<uint16_t>(block.size - count);
 }
 
 uint8_t* block_bytes(Slot slot) {

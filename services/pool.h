@@ -10,9 +10,11 @@ namespace pool {
 using Slot = uint8_t;
 constexpr Slot NO_BLOCK = 0;
 
-// Blocks start at multiples of it from the start of the pool's memory, which must itself be
-// aligned to it.
-constexpr uint16_t BLOCK_ALIGNMENT = 4;
+// New and moved blocks start at multiples of it from the start of the pool's memory, which
+// must itself be aligned to it: the widest member of an open-file record, a pointer, or a
+// 32-bit position where pointers are narrower.
+constexpr uint16_t BLOCK_ALIGNMENT = alignof(void*) > alignof(uint32_t) ? alignof(void*)
+                                                                        : alignof(uint32_t);
 
 // Takes `size` bytes of `memory` as the pool; every block from before is forgotten.
 void start(uint8_t* memory, uint16_t size);
@@ -27,6 +29,10 @@ void release(Slot slot);
 // Changes the size of a block, keeping its first bytes; `slot` may change. Shrinking never
 // fails; growing fails like allocate.
 void resize(Slot& slot, uint16_t size);
+
+// Takes the first `count` bytes, fewer than its size, off a block; the rest stays where it
+// is, so nothing is copied.
+void drop_front(Slot slot, uint16_t count);
 
 uint8_t* block_bytes(Slot slot);
 uint16_t block_size(Slot slot);

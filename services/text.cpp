@@ -20,10 +20,6 @@ Text text_of_length(uint16_t count) {
     return text;
 }
 
-uint8_t* writable_bytes(Text& text) {
-    return pool::block_bytes(text.block);
-}
-
 bool in_set(uint8_t byte, const Text& set) {
     const uint8_t* members = bytes_of(set);
     for (uint16_t i = 0; i < length(set); ++i) {
@@ -34,40 +30,15 @@ bool in_set(uint8_t byte, const Text& set) {
     return false;
 }
 
-// Shortens `text` in place to its first `count` bytes.
-void keep_front(Text& text, uint16_t count) {
-    if (count == 0) {
-        text = Text{};
-    } else if (count < length(text)) {
-        pool::resize(text.block, count);
-    }
-}
-
 // Removes the first `count` bytes of `text` in place.
 void drop_front(Text& text, uint16_t count) {
     if (count == 0) {
         return;
     }
-    const uint16_t kept = static_cast<uint16_t>(length(text) - count);
-    uint8_t* characters = writable_bytes(text);
-    __builtin_memmove(characters, characters + count, kept);
-    keep_front(text, kept);
-}
-
-} // namespace
-
-namespace {
-
-// Makes room for `count` more bytes at the end of `text`; failure 15 past the longest text.
-void grow(Text& text, uint16_t count) {
-    if (count > limits::TEXT_MAX_LENGTH - length(text)) {
-        raise_failure(failure::TEXT_TOO_LONG);
-    }
-    const uint16_t new_length = static_cast<uint16_t>(length(text) + count);
-    if (text.block == pool::NO_BLOCK) {
-        text.block = pool::allocate(new_length);
+    if (count == length(text)) {
+        text = Text{};
     } else {
-        pool::resize(text.block, new_length);
+        pool::drop_front(text.block, count);
     }
 }
 
@@ -127,21 +98,36 @@ Text piece_of(const Text& text, uint16_t first, uint16_t count) {
     return piece;
 }
 
+uint8_t* writable_bytes(Text& text) {
+    return pool::block_bytes(text.block);
+}
+
+void grow(Text& text, uint16_t count) {
+    if (count > limits::TEXT_MAX_LENGTH - length(text)) {
+        raise_failure(failure::TEXT_TOO_LONG);
+    }
+    const uint16_t new_length = static_cast<uint16_t>(length(text) + count);
+    if (text.block == pool::NO_BLOCK) {
+        text.block = pool::allocate(new_length);
+    } else {
+        pool::resize(text.block, new_length);
+    }
+}
+
+void keep_front(Text& text, uint16_t count) {
+    if (count == 0) {
+        text = Text{};
+    } else if (count < length(text)) {
+        pool::resize(text.block, count);
+    }
+}
+
 Text text_from(const uint8_t* bytes, uint16_t count) {
     Text text = text_of_length(count);
     if (count > 0) {
         __builtin_memcpy(writable_bytes(text), bytes, count);
     }
     return text;
-}
-
-void append(Text& text, const uint8_t* bytes, uint16_t count) {
-    if (count == 0) {
-        return;
-    }
-    const uint16_t old_length = length(text);
-    grow(text, count);
-    __builtin_memcpy(writable_bytes(text) + old_length, bytes, count);
 }
 
 // ---------------------------------------------------------------------------------------------

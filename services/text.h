@@ -40,8 +40,15 @@ template <size_t N> Text text_literal(const char (&literal)[N]) {
     return text_from(reinterpret_cast<const uint8_t*>(literal), N - 1);
 }
 
-// Adds `count` bytes to the end of `text` in place; failure 15 past TEXT_MAX_LENGTH.
-void append(Text& text, const uint8_t* bytes, uint16_t count);
+// Makes `text` `count` bytes longer in place, for the caller to fill through writable_bytes
+// before anything else allocates; failure 15 past TEXT_MAX_LENGTH.
+void grow(Text& text, uint16_t count);
+
+// Shortens `text` in place to its first `count` bytes; never fails.
+void keep_front(Text& text, uint16_t count);
+
+// The bytes of a text for filling; valid until the next operation that makes a text.
+uint8_t* writable_bytes(Text& text);
 
 // The characters typed after the program's name, leading blanks removed.
 Text command_tail();

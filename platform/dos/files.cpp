@@ -116,9 +116,11 @@ DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
     return status;
 }
 
-DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, const uint8_t*& bytes,
+               uint16_t& got) {
     machine::Registers registers = registers_for(0x3F00, handle, count, machine::offset_of(buffer));
     const DosStatus status = call_dos(registers);
+    bytes = buffer;
     if (succeeded(status)) {
         got = registers.ax;
     }

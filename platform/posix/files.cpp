@@ -35,58 +35,86 @@ constexpr uint16_t INPUT_READY_BIT = 0x40;
 
 // Handles are descriptors; a read position is kept for each, so that a seek costs no call.
 // Whether a handle is a regular file is found once, at its open: an open descriptor never
-// changes its kind, and a block costs no status call.
+// changes its kind, and neither a block nor the device information costs a status call.
 constexpr int MOST_DESCRIPTORS = 256;
 uint32_t positions[MOST_DESCRIPTORS];
 bool regular_file[MOST_DESCRIPTORS];
 
-// The bytes of one regular file read ahead at a position; the blocks it holds are its bytes
-// at the moment of that one read.
+// The bytes of one regular file read ahead at a position, given in place from any position
+// they hold; they are the file's bytes at the moment of that one read. The file opened first
+// has them until its close; the blocks of any other file open meanwhile are read as they are
+// asked for.
 struct ReadAhead {
     int descriptor = -1;
+    bool filled; // false until a read succeeds
     uint32_t start;
     uint32_t count;
     uint8_t bytes[posix::READ_AHEAD];
 };
 ReadAhead ahead;
 
-// Whether the bytes read ahead answer a block at `position`: they hold it whole, or they end
-// where the file ended when they were read.
-bool ahead_holds(int descriptor, uint32_t position, uint16_t count) {
+// Whether the bytes read ahead answer a read at `position`: they hold bytes from there, or
+// they end where the file ended when they were read.
+bool ahead_holds(uint32_t position) {
     const uint32_t end = ahead.start + ahead.count;
     const bool file_ended = ahead.count < sizeof ahead.bytes;
-    return ahead.descriptor == descriptor && position >= ahead.start &&
-           (position + count <= end || (file_ended && position <= end));
+    return ahead.filled && position >= ahead.start &&
+           (position < end || (file_ended && position == end));
 }
 
-// A block of a regular file from the bytes read ahead, reading on from its position when they
-// do not hold it; at the end of the file fewer bytes come, and none past it.
-ssize_t read_regular(int descriptor, uint8_t* buffer, uint16_t count, uint32_t position) {
-    if (!ahead_holds(descriptor, position, count)) {
-        ahead.descriptor = -1;
-        ssize_t result;
-        do {
-            result = system_calls.pread(descriptor, ahead.bytes, sizeof ahead.bytes, position);
-        } while (result < 0 && errno == EINTR);
+ssize_t read_at(int descriptor, uint8_t* buffer, size_t count, uint32_t position) {
+    ssize_t result;
+    do {
+        result = system_calls.pread(descriptor, buffer, count, position);
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+// The bytes of a regular file from `position` on: what the bytes read ahead hold from there,
+// reading ahead anew when they hold none; at the end of the file none come.
+ssize_t read_regular(int descriptor, uint8_t* buffer, uint16_t count, uint32_t position,
+                     const uint8_t*& bytes) {
+    bytes = buffer;
+    if (ahead.descriptor != descriptor) {
+        return read_at(descriptor, buffer, count, position);
+    }
+    if (!ahead_holds(position)) {
+        const ssize_t result = read_at(descriptor, ahead.bytes, sizeof ahead.bytes, position);
+        ahead.filled = result >= 0;
         if (result < 0) {
             return result;
         }
-        ahead.descriptor = descriptor;
         ahead.start = position;
         ahead.count = static_cast<uint32_t>(result);
     }
-    const uint32_t held = ahead.count - (position - ahead.start);
-    const uint16_t given = held < count ? static_cast<uint16_t>(held) : count;
-    std::memcpy(buffer, ahead.bytes + (position - ahead.start), given);
-    return given;
+    bytes = ahead.bytes + (position - ahead.start);
+    return ahead.count - (position - ahead.start);
 }
 
 bool is_separator(uint8_t byte) {
     return byte == '/' || byte == '\\';
 }
 
-size_t length_of(const uint8_t* name) {
-    return std::strlen(reinterpret_cast<const char*>(name));
+// The length of a zero-terminated name, and where its last part begins. The loops here that
+// a run always takes are written out rather than left to the C library: each of its functions
+// that a run calls costs a lazy binding at its first call, more than the loop.
+size_t length_of(const uint8_t* name, size_t& last_part) {
+    size_t length = 0;
+    last_part = 0;
+    for (; name[length] != 0; ++length) {
+        if (is_separator(name[length])) {
+            last_part = length + 1;
+        }
+    }
+    return length;
+}
+
+bool same_name(const char* a, const uint8_t* b) {
+    while (*a != '\0' && static_cast<uint8_t>(*a) == *b) {
+        ++a;
+        ++b;
+    }
+    return static_cast<uint8_t>(*a) == *b;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,13 +173,34 @@ void choose_entry(const char* directory, const uint8_t* component, size_t count,
     }
 }
 
-bool add_resolved(Path& path, const uint8_t* component, size_t count) {
+// Adds to `path` the spelling under which its directory holds what `component` names. The
+// spelling as typed is the common one, so it is tried with one call first, which `status`
+// keeps (links followed); only when nothing answers to it is the directory listed, and then
+// `status` is false. Either way the spelling is the one choose_entry gives.
+bool add_spelled(Path& path, const uint8_t* component, size_t count, struct stat& status,
+                 bool& has_status) {
     if (count > NAME_MAX) {
         return false; // no directory holds an entry of that name
     }
+    const size_t directory_length = path.length;
+    if (!add_to_path(path, reinterpret_cast<const char*>(component), count)) {
+        return false;
+    }
+    has_status = system_calls.fstatat(AT_FDCWD, path.bytes, &status, 0) == 0;
+    if (has_status) {
+        return true;
+    }
+    path.length = directory_length;
+    path.bytes[directory_length] = '\0';
     char chosen[NAME_MAX + 1];
     choose_entry(directory_of(path), component, count, chosen);
     return add_to_path(path, chosen, std::strlen(chosen));
+}
+
+bool add_resolved(Path& path, const uint8_t* component, size_t count) {
+    struct stat status;
+    bool has_status = false;
+    return add_spelled(path, component, count, status, has_status);
 }
 
 bool is_dot_component(const uint8_t* component, size_t count) {
@@ -202,14 +251,17 @@ bool resolve(const uint8_t* name, size_t end, Path& path) {
 
 // A last part with wildcards is a pattern, matched against every entry; one without them
 // names one entry, chosen as the open chooses it, so that the search finds the very file that
-// the open will then open.
+// the open will then open. That entry's path is kept for the open of the same name, which
+// then takes it without looking the name up again.
 struct Search {
     Path directory;
     bool wildcard;
-    uint8_t pattern[NAME_MAX + 1]; // the pattern, or the spelling chosen
+    uint8_t pattern[NAME_MAX + 1];
     size_t pattern_length;
     uint16_t attribute;
     char last_found[NAME_MAX + 1];
+    char name[PATH_MAX]; // the name searched for without wildcards, as given
+    Path named;          // the path of the entry it names
 };
 Search search;
 
@@ -222,29 +274,39 @@ bool has_wildcard(const uint8_t* part, size_t count) {
     return false;
 }
 
-bool is_searched_for(const char* name) {
-    return search.wildcard ? posix::dos_name_matches(search.pattern, search.pattern_length, name)
-                           : is_typed_spelling(name, search.pattern, search.pattern_length);
+bool is_hidden(const char* name, bool dot_entry) {
+    return name[0] == '.' && !dot_entry && (search.attribute & HIDDEN_ATTRIBUTE) == 0;
 }
 
 // Normal files are regular files, a link to one included; directories only when asked for,
-// and names beginning with "." are hidden.
-bool entry_counts(int directory, const char* name) {
-    const bool dot_entry = std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
-    if (name[0] == '.' && !dot_entry && (search.attribute & HIDDEN_ATTRIBUTE) == 0) {
-        return false;
-    }
-    struct stat status;
-    if (system_calls.fstatat(directory, name, &status, 0) != 0) {
-        return false; // a dangling link names nothing
-    }
+// and names beginning with "." are hidden. `status` is the entry's, links followed.
+bool entry_counts(const struct stat& status, bool dot_entry) {
     if (S_ISDIR(status.st_mode)) {
         return (search.attribute & DIRECTORY_ATTRIBUTE) != 0;
     }
     return S_ISREG(status.st_mode) && !dot_entry;
 }
 
-// The next match after the last one given, in byte order, so that a search is repeatable.
+bool is_dot_entry(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Whether the entry `name` of the listed `directory` is found; a dangling link names nothing.
+bool entry_found(int directory, const char* name) {
+    const bool dot_entry = is_dot_entry(name);
+    struct stat status;
+    return !is_hidden(name, dot_entry) && system_calls.fstatat(directory, name, &status, 0) == 0 &&
+           entry_counts(status, dot_entry);
+}
+
+DosStatus give_found(const char* name, size_t length, platform::FoundEntry& found) {
+    static_assert(sizeof found.name >= NAME_MAX + 1, "a found name always fits whole");
+    std::memcpy(found.name, name, length + 1);
+    return platform::SUCCESS;
+}
+
+// The next match of a pattern after the last one given, in byte order, so that a search is
+// repeatable.
 DosStatus next_match(platform::FoundEntry& found) {
     DIR* directory = system_calls.opendir(directory_of(search.directory));
     if (directory == nullptr) {
@@ -254,8 +316,9 @@ DosStatus next_match(platform::FoundEntry& found) {
     while (const dirent* entry = system_calls.readdir(directory)) {
         const char* name = entry->d_name;
         if ((search.last_found[0] != '\0' && std::strcmp(name, search.last_found) <= 0) ||
-            (best[0] != '\0' && std::strcmp(name, best) >= 0) || !is_searched_for(name) ||
-            !entry_counts(system_calls.dirfd(directory), name)) {
+            (best[0] != '\0' && std::strcmp(name, best) >= 0) ||
+            !posix::dos_name_matches(search.pattern, search.pattern_length, name) ||
+            !entry_found(system_calls.dirfd(directory), name)) {
             continue;
         }
         std::strcpy(best, name);
@@ -265,9 +328,36 @@ DosStatus next_match(platform::FoundEntry& found) {
         return NO_MORE_FILES;
     }
     std::strcpy(search.last_found, best);
-    static_assert(sizeof found.name >= sizeof best, "a found name always fits whole");
-    std::memcpy(found.name, best, std::strlen(best) + 1);
-    return platform::SUCCESS;
+    return give_found(best, std::strlen(best), found);
+}
+
+// The one entry that a name without wildcards names, spelled as the open will spell it. A
+// directory the search may not list hides it, as it hides every entry from a pattern.
+DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEntry& found) {
+    Path& named = search.named;
+    std::memcpy(named.bytes, search.directory.bytes, search.directory.length + 1);
+    named.length = search.directory.length;
+    if (named.length > 0 && named.bytes[named.length - 1] != '/' && !add_to_path(named, "/", 1)) {
+        return PATH_NOT_FOUND;
+    }
+    const size_t directory_length = named.length;
+    struct stat status;
+    bool has_status = false;
+    if (!add_spelled(named, part, part_length, status, has_status)) {
+        return PATH_NOT_FOUND;
+    }
+    if (system_calls.faccessat(AT_FDCWD, directory_of(search.directory), R_OK, AT_EACCESS) != 0) {
+        return errno == ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(errno);
+    }
+    if (!has_status) {
+        has_status = system_calls.fstatat(AT_FDCWD, named.bytes, &status, 0) == 0;
+    }
+    const char* name = named.bytes + directory_length;
+    const bool dot_entry = is_dot_entry(name);
+    if (!has_status || is_hidden(name, dot_entry) || !entry_counts(status, dot_entry)) {
+        return NO_MORE_FILES;
+    }
+    return give_found(name, named.length - directory_length, found);
 }
 
 } // namespace
@@ -275,42 +365,45 @@ DosStatus next_match(platform::FoundEntry& found) {
 namespace platform {
 
 DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry) {
-    const size_t length = length_of(pattern);
-    size_t last_part = length;
-    while (last_part > 0 && !is_separator(pattern[last_part - 1])) {
-        --last_part;
-    }
+    size_t last_part = 0;
+    const size_t length = length_of(pattern, last_part);
     const uint8_t* part = pattern + last_part;
     const size_t part_length = length - last_part;
+    search.name[0] = '\0';
     if (part_length > NAME_MAX || !resolve(pattern, last_part, search.directory)) {
         return PATH_NOT_FOUND;
     }
-    search.wildcard = has_wildcard(part, part_length);
-    if (search.wildcard) {
-        std::memcpy(search.pattern, part, part_length);
-        search.pattern_length = part_length;
-    } else {
-        char chosen[NAME_MAX + 1];
-        choose_entry(directory_of(search.directory), part, part_length, chosen);
-        search.pattern_length = std::strlen(chosen);
-        std::memcpy(search.pattern, chosen, search.pattern_length);
-    }
     search.attribute = attribute;
+    search.wildcard = has_wildcard(part, part_length);
+    if (!search.wildcard) {
+        const DosStatus status = named_entry(part, part_length, entry);
+        if (platform::succeeded(status) && length < sizeof search.name) {
+            std::memcpy(search.name, pattern, length + 1);
+        }
+        return status;
+    }
+    std::memcpy(search.pattern, part, part_length);
+    search.pattern_length = part_length;
     search.last_found[0] = '\0';
     return next_match(entry);
 }
 
+// A name without wildcards names one entry, found already.
 DosStatus find_next(FoundEntry& entry) {
-    return next_match(entry);
+    return search.wildcard ? next_match(entry) : NO_MORE_FILES;
 }
 
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     Path path;
-    if (!resolve(name, length_of(name), path)) {
+    size_t last_part = 0;
+    // The entry of the search just made for this name, once; any other open looks it up.
+    const bool searched = search.name[0] != '\0' && same_name(search.name, name);
+    search.name[0] = '\0';
+    if (!searched && !resolve(name, length_of(name, last_part), path)) {
         return PATH_NOT_FOUND;
     }
-    const int descriptor =
-        system_calls.open(path.bytes, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const char* opened = searched ? search.named.bytes : path.bytes;
+    const int descriptor = system_calls.open(opened, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
         return posix::status_for_errno(errno);
     }
@@ -322,17 +415,17 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     }
     positions[descriptor] = 0;
     regular_file[descriptor] = S_ISREG(status.st_mode);
-    ahead.descriptor = -1; // a descriptor's number may have served another file before
+    // A descriptor's number may have served another file before, closed behind our back.
+    if (regular_file[descriptor] && (ahead.descriptor < 0 || ahead.descriptor == descriptor)) {
+        ahead.descriptor = descriptor;
+        ahead.filled = false;
+    }
     handle = static_cast<Handle>(descriptor);
     return SUCCESS;
 }
 
 DosStatus device_information(Handle handle, uint16_t& information) {
-    struct stat status;
-    if (system_calls.fstat(handle, &status) != 0) {
-        return posix::status_for_errno(errno);
-    }
-    if (S_ISREG(status.st_mode)) {
+    if (regular_file[handle]) {
         information = 0;
         return SUCCESS;
     }
@@ -353,13 +446,18 @@ DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
     return SUCCESS;
 }
 
-DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, const uint8_t*& bytes,
+               uint16_t& got) {
     // A regular file is read at the position the reads have reached, never at the system's own.
     ssize_t result;
-    do {
-        result = regular_file[handle] ? read_regular(handle, buffer, count, positions[handle])
-                                      : system_calls.read(handle, buffer, count);
-    } while (result < 0 && errno == EINTR);
+    if (regular_file[handle]) {
+        result = read_regular(handle, buffer, count, positions[handle], bytes);
+    } else {
+        bytes = buffer;
+        do {
+            result = system_calls.read(handle, buffer, count);
+        } while (result < 0 && errno == EINTR);
+    }
     if (result < 0 && errno == EAGAIN) {
         result = 0; // nothing came without waiting: the end of what the device has
     }
@@ -372,6 +470,9 @@ DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
 }
 
 void close(Handle handle) {
+    if (ahead.descriptor == handle) {
+        ahead.descriptor = -1;
+    }
     system_calls.close(handle);
 }
 

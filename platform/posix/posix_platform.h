@@ -7,10 +7,11 @@
 
 namespace posix {
 
-// Bytes of a regular file read at once beneath the blocks the services ask for: one system
-// call serves this many bytes of blocks, which is what makes the longest lines cheap. A
-// multiple of every record length the services use, so a block never straddles two reads.
+// Bytes of a regular file read at once and given to the services in place: one system call
+// and one block serve this many bytes, which is what makes the longest lines cheap. A read
+// counts its bytes in 16 bits.
 constexpr uint32_t READ_AHEAD = 32768;
+static_assert(READ_AHEAD <= 0xFFFF, "a block given in place is counted in 16 bits");
 
 // Keeps the program's arguments for command_tail; main calls it first.
 void remember_arguments(int count, char** arguments);

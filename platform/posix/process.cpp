@@ -31,11 +31,12 @@ void end_terminated(int) {
     _exit(NO_DECISION_RESULT);
 }
 
+// The mask is left as zeroed, which is the empty set on every system this builds for;
+// sigemptyset would say the same at the price of one more C-library function to bind.
 void handle(int signal_number, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
     action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
     // One that cannot be put in place leaves the signal as it was: the run goes on, and
     // answers as it would have.
     posix::system_calls.sigaction(signal_number, &action, nullptr);
@@ -50,14 +51,6 @@ void write_all(int descriptor, const uint8_t* bytes, size_t count) {
         bytes += written;
         count -= static_cast<size_t>(written);
     }
-}
-
-size_t string_length(const char* string) {
-    size_t count = 0;
-    while (string[count] != '\0') {
-        ++count;
-    }
-    return count;
 }
 
 } // namespace
@@ -105,11 +98,12 @@ void exit_refused() {
 // DOS counts what was typed after the program's name, the separating blank included; the
 // arguments of a POSIX process are joined back with one blank each, as a user typed them.
 size_t command_tail(uint8_t* tail, size_t capacity) {
+    // Copied as the bytes are counted, in one loop: counting first would become a call of the
+    // C library's strlen, one more function for the start-up to bind.
     size_t full_length = 0;
     for (int i = 1; i < argument_count; ++i) {
-        const size_t count = string_length(arguments[i]);
-        for (size_t j = 0; j <= count; ++j) {
-            const uint8_t byte = j == 0 ? BLANK : static_cast<uint8_t>(arguments[i][j - 1]);
+        uint8_t byte = BLANK;
+        for (const char* next = arguments[i]; byte != 0; byte = static_cast<uint8_t>(*next++)) {
             if (full_length < capacity) {
                 tail[full_length] = byte;
             }

@@ -8,11 +8,28 @@
 #include <unistd.h>
 
 namespace posix {
+namespace {
+
+// The status of an open descriptor by the call that the search makes already, where the
+// system has it: one C-library function fewer for the start-up to bind.
+int status_of_descriptor(int descriptor, struct stat* status) {
+#ifdef AT_EMPTY_PATH
+    return ::fstatat(descriptor, "", status, AT_EMPTY_PATH);
+#else
+    return ::fstat(descriptor, status);
+#endif
+}
+
+} // namespace
 
 SystemCalls system_calls = {
-    ::open,      ::close,     ::fstat,     ::fstatat, ::pread,       ::read,  ::write,
-    ::poll,      ::opendir,   ::readdir,   ::dirfd,   ::closedir,    ::ioctl, ::tcflush,
-    ::tcgetattr, ::tcsetattr, ::sigaction, ::time,    ::localtime_r, ::_exit,
+    ::open,      ::close,       status_of_descriptor,
+    ::fstatat,   ::faccessat,   ::pread,
+    ::read,      ::write,       ::poll,
+    ::opendir,   ::readdir,     ::dirfd,
+    ::closedir,  ::ioctl,       ::tcflush,
+    ::tcgetattr, ::tcsetattr,   ::sigaction,
+    ::time,      ::localtime_r, ::_exit,
 };
 
 } // namespace posix

@@ -407,8 +407,11 @@ DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
     return SUCCESS;
 }
 
-// A pipe whose writer has gone is at its end, as a file is; that is no error.
-DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+// A pipe whose writer has gone is at its end, as a file is; that is no error. The bytes always
+// come into `buffer`: the platform keeps none of its own.
+DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, const uint8_t*& bytes,
+               uint16_t& got) {
+    bytes = buffer;
     DWORD read_count = 0;
     if (!system_calls.ReadFile(open_handles[handle].handle, buffer, count, &read_count, nullptr)) {
         const DWORD error = GetLastError();

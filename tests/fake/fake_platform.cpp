@@ -20,6 +20,7 @@ Machine current;
 struct OpenHandle {
     std::string name;
     uint32_t position = 0;
+    std::string block; // a disk file's last block, given in place of the caller's buffer
 };
 std::map<platform::Handle, OpenHandle> handles;
 std::vector<std::string> search_results;
@@ -210,7 +211,7 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     while (fake::handles.count(handle) != 0) {
         ++handle;
     }
-    fake::handles[handle] = fake::OpenHandle{key, 0};
+    fake::handles[handle] = fake::OpenHandle{key, 0, {}};
     ++current.open_handles;
     return SUCCESS;
 }
@@ -239,15 +240,25 @@ DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
     return SUCCESS;
 }
 
-DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, const uint8_t*& bytes,
+               uint16_t& got) {
     if (auto fault = fake::fault_for(fake::Call::read)) {
         return *fault;
     }
     fake::OpenHandle& open = fake::handles.at(handle);
-    const std::string& bytes = current.files.at(open.name).bytes;
-    const size_t left = open.position < bytes.size() ? bytes.size() - open.position : 0;
-    got = static_cast<uint16_t>(std::min<size_t>(count, left));
-    std::memcpy(buffer, bytes.data() + open.position, got);
+    const fake::File& file = current.files.at(open.name);
+    const size_t from = std::min<size_t>(open.position, file.bytes.size());
+    const bool in_place =
+        file.kind == fake::FileKind::disk && current.blocks != fake::Blocks::in_buffer;
+    const size_t most = in_place && current.blocks == fake::Blocks::rest_in_place ? 0xFFFF : count;
+    got = static_cast<uint16_t>(std::min(most, file.bytes.size() - from));
+    if (in_place) {
+        open.block = file.bytes.substr(from, got);
+        bytes = reinterpret_cast<const uint8_t*>(open.block.data());
+    } else {
+        std::memcpy(buffer, file.bytes.data() + from, got);
+        bytes = buffer;
+    }
     open.position += got;
     return SUCCESS;
 }

@@ -30,6 +30,11 @@ struct File {
     FileKind kind = FileKind::disk;
 };
 
+// How the machine gives a disk file's blocks: in the caller's buffer as DOS does, in memory of
+// its own instead, or there with every byte left in the file, as a platform that reads ahead
+// may.
+enum class Blocks { in_buffer, in_place, rest_in_place };
+
 // The calls that can be made to fail, by the name of the platform operation.
 enum class Call { find_first, open_for_input, device_information, seek, read };
 
@@ -55,7 +60,8 @@ struct Machine {
     std::string standard_output;
     std::string error_output;
     std::map<std::string, File> files; // by the name the services pass
-    std::string last_search;           // the pattern of the last find_first
+    Blocks blocks = Blocks::in_buffer;
+    std::string last_search; // the pattern of the last find_first
     std::vector<Fault> faults;
     std::map<Call, int> calls;
     int open_handles = 0;

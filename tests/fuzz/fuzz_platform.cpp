@@ -115,10 +115,11 @@ DosStatus seek(Handle, uint32_t offset, uint32_t& now) {
     return SUCCESS;
 }
 
-DosStatus read(Handle, uint8_t* buffer, uint16_t count, uint16_t& got) {
+DosStatus read(Handle, uint8_t* buffer, uint16_t count, const uint8_t*& bytes, uint16_t& got) {
     const size_t left = fuzz::file_bytes.size() - std::min(fuzz::position, fuzz::file_bytes.size());
     got = static_cast<uint16_t>(std::min<size_t>(count, left));
     std::memcpy(buffer, fuzz::file_bytes.data() + fuzz::position, got);
+    bytes = buffer;
     fuzz::position += got;
     return SUCCESS;
 }

@@ -215,13 +215,15 @@ class Directory : public testing::Test {
         if (!platform::succeeded(status)) {
             return "<" + std::to_string(status.code) + ">";
         }
-        uint8_t bytes[64];
+        uint8_t buffer[64];
+        const uint8_t* bytes = buffer;
         uint16_t got = 0;
         uint32_t position = 0;
         platform::seek(handle, 0, position);
-        platform::read(handle, bytes, sizeof bytes, got);
+        platform::read(handle, buffer, sizeof buffer, bytes, got);
+        const std::string contents(reinterpret_cast<const char*>(bytes), got);
         platform::close(handle);
-        return std::string(reinterpret_cast<char*>(bytes), got);
+        return contents;
     }
     fs::path root, previous;
 };
@@ -344,12 +346,13 @@ TEST_F(Directory, BlocksGiveTheFilesBytesAcrossTheReadsAhead) {
         for (;;) {
             platform::seek(handle, static_cast<uint32_t>(read_back.size()), position);
             uint8_t buffer[128];
+            const uint8_t* bytes = nullptr;
             uint16_t got = 0;
-            ASSERT_TRUE(platform::succeeded(platform::read(handle, buffer, block, got)));
+            ASSERT_TRUE(platform::succeeded(platform::read(handle, buffer, block, bytes, got)));
             if (got == 0) {
                 break;
             }
-            read_back.append(reinterpret_cast<char*>(buffer), got);
+            read_back.append(reinterpret_cast<const char*>(bytes), got);
         }
         EXPECT_EQ(read_back, bytes) << "blocks of " << block;
     }

@@ -35,6 +35,7 @@ enum class Call {
     open,
     fstat,
     fstatat,
+    faccessat,
     pread,
     read,
     poll,
@@ -114,6 +115,9 @@ const posix::SystemCalls REPLACED = {
     },
     [](int directory, const char* path, struct stat* status, int flags) {
         return interfere(Call::fstatat) ? world.real.fstatat(directory, path, status, flags) : -1;
+    },
+    [](int directory, const char* path, int mode, int flags) {
+        return interfere(Call::faccessat) ? world.real.faccessat(directory, path, mode, flags) : -1;
     },
     [](int descriptor, void* buffer, size_t count, off_t offset) -> ssize_t {
         return interfere(Call::pread) ? world.real.pread(descriptor, buffer, count, offset) : -1;
@@ -370,7 +374,6 @@ TEST_F(InProcess, ASystemCallThatFailsEndsTheRunWithItsDosFailure) {
         {Call::pread, 1, EIO, "Error 72 at pgm-ctr: 572"},
         {Call::pread, 2, EIO, "Error 72 at pgm-ctr: 591"},
         {Call::pread, 3, EIO, "Error 72 at pgm-ctr: 619"},
-        {Call::fstat, 2, EIO, "Error 72 at pgm-ctr: 572"}, // the device information
     };
     std::ofstream("birth.txt", std::ios::binary) << windowed_record();
     for (const ErrorCase& c : cases) {
@@ -429,10 +432,10 @@ TEST_F(InProcess, AFailedClockNeverDecidesAndAFailedHandlerChangesNothing) {
     }
 }
 
-// A name is looked up in its directory twice before the open (the search chooses the entry,
-// then finds it among the normal files) and once more by the open. A listing that cannot be
-// read hides every entry but the one spelled as typed: the search that cannot list its
-// directory has found nothing, and an open that cannot takes the name as typed.
+// A name is looked up once, by the search: as typed with one status call, and only when
+// nothing answers to that spelling by listing its directory; the open takes the entry the
+// search found. A directory the search may not list hides every entry, even the one spelled
+// as typed; a listing that cannot be read hides every entry but that one.
 TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
     struct Case {
         Interference interference;
@@ -443,12 +446,11 @@ TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
     const Case cases[] = {
         {{Call::opendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, ""},
         {{Call::readdir, 1, nullptr, EIO}, "BIRTH.TXT", 254, ""},
-        {{Call::fstatat, 1, nullptr, EACCES}, "BIRTH.TXT", 254, ""},
-        {{Call::opendir, 2, nullptr, EIO}, "BIRTH.TXT", 254, ""},
-        {{Call::opendir, 3, nullptr, EIO}, "BIRTH.TXT", 254, "Error 53 at pgm-ctr: 572"},
-        {{Call::opendir, 1, nullptr, EMFILE}, "birth.txt", 0, ""},
-        {{Call::opendir, 2, nullptr, EIO}, "birth.txt", 254, ""},
-        {{Call::opendir, 3, nullptr, EIO}, "birth.txt", 0, ""},
+        {{Call::faccessat, 1, nullptr, EACCES}, "BIRTH.TXT", 254, ""},
+        {{Call::fstatat, 2, nullptr, EACCES}, "BIRTH.TXT", 254, ""}, // the entry found
+        {{Call::opendir, 1, nullptr, EMFILE}, "birth.txt", 0, ""},   // never listed
+        {{Call::faccessat, 1, nullptr, EACCES}, "birth.txt", 254, ""},
+        {{Call::fstatat, 1, nullptr, EIO}, "birth.txt", 0, ""}, // then listed, and found
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " with listing call " + std::to_string(c.interference.on_call));

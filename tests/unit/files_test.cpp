@@ -15,9 +15,11 @@ namespace {
 
 // Every line a file gives, then "<62>" for the read that found nothing.
 std::string lines_of(const std::string& bytes, int16_t record_length,
-                     fake::FileKind kind = fake::FileKind::disk) {
+                     fake::FileKind kind = fake::FileKind::disk,
+                     fake::Blocks blocks = fake::Blocks::in_buffer) {
     fake::reset();
     fake::machine().files["F"] = fake::File{bytes, kind};
+    fake::machine().blocks = blocks;
     std::string lines;
     const auto failure = fake::failure_of([&] {
         open_input(1, text("F"), text("I"), record_length);
@@ -32,6 +34,9 @@ struct LineCase {
     std::string bytes;
     std::string lines;
 };
+
+constexpr fake::Blocks EVERY_WAY_OF_BLOCKS[] = {fake::Blocks::in_buffer, fake::Blocks::in_place,
+                                                fake::Blocks::rest_in_place};
 
 TEST(ReadLine, FollowsTheLineRulesWhereverABlockEnds) {
     const LineCase cases[] = {
@@ -54,11 +59,13 @@ TEST(ReadLine, FollowsTheLineRulesWhereverABlockEnds) {
         {std::string("\0\t\x80\xff\r", 5), std::string("[\0\t\x80\xff]<62>", 10)},
     };
     for (const LineCase& c : cases) {
-        for (int16_t record_length = 1; record_length <= 9; ++record_length) {
-            EXPECT_EQ(lines_of(c.bytes, record_length), c.lines)
-                << "record length " << record_length << " of " << c.bytes;
+        for (const fake::Blocks blocks : EVERY_WAY_OF_BLOCKS) {
+            for (int16_t record_length = 1; record_length <= 9; ++record_length) {
+                EXPECT_EQ(lines_of(c.bytes, record_length, fake::FileKind::disk, blocks), c.lines)
+                    << "record length " << record_length << " of " << c.bytes;
+            }
+            EXPECT_EQ(lines_of(c.bytes, 128, fake::FileKind::disk, blocks), c.lines);
         }
-        EXPECT_EQ(lines_of(c.bytes, 128), c.lines);
     }
 }
 
@@ -75,12 +82,36 @@ TEST(ReadLine, OnADeviceKeepsTheLineFeedAfterACarriageReturn) {
 }
 
 TEST(ReadLine, ReadsTheLongestLineWholeAndFails15OneByteLater) {
-    for (const std::string& end : {std::string("\r\n"), std::string()}) {
-        const std::string longest(limits::TEXT_MAX_LENGTH, 'L');
-        EXPECT_EQ(lines_of(longest + end, 128), "[" + longest + "]<62>");
-        EXPECT_EQ(lines_of(longest + "L" + end, 128), "<15>");
+    const fake::FileKind disk = fake::FileKind::disk;
+    for (const fake::Blocks blocks : EVERY_WAY_OF_BLOCKS) {
+        for (const std::string& end : {std::string("\r\n"), std::string()}) {
+            const std::string longest(limits::TEXT_MAX_LENGTH, 'L');
+            EXPECT_EQ(lines_of(longest + end, 128, disk, blocks), "[" + longest + "]<62>");
+            EXPECT_EQ(lines_of(longest + "L" + end, 128, disk, blocks), "<15>");
+        }
+        const std::string area(256, 'x');
+        EXPECT_EQ(lines_of(area, 128, disk, blocks), "[" + area + "]<62>");
     }
-    EXPECT_EQ(lines_of(std::string(256, 'x'), 128), "[" + std::string(256, 'x') + "]<62>");
+}
+
+// A line that outgrows the room above the file's record makes the pool compact, which moves
+// the record and a block read into its buffer: the line must still come out whole.
+TEST(ReadLine, KeepsTheBlockItReadsFromWhenThePoolMovesIt) {
+    std::string line(30000, ' ');
+    for (size_t i = 0; i < line.size(); ++i) {
+        line[i] = static_cast<char>('A' + i % 26);
+    }
+    for (const fake::Blocks blocks : EVERY_WAY_OF_BLOCKS) {
+        fake::reset();
+        fake::machine().files["F"] = fake::File{line + "\r\nnext\r\n"};
+        fake::machine().blocks = blocks;
+        Text below = text(std::string(20000, '-'));
+        open_input(1, text("F"), text("I"), 128);
+        below = Text{};
+        EXPECT_EQ(string_of(read_line(1)), line);
+        EXPECT_EQ(string_of(read_line(1)), "next");
+        close_file(1);
+    }
 }
 
 TEST(ReadLine, OfANumberThatIsNotOpenFails52) {

@@ -135,7 +135,7 @@ TEST(Pool, RunsOutOfSlotsWith14AndOfRoomWith7) {
 }
 
 TEST(Pool, CompactsSoThatFreedRoomIsFoundAgainAndBytesSurvive) {
-    const uint16_t third = limits::POOL_SIZE / 3 / 4 * 4; // blocks start at multiples of 4
+    const uint16_t third = limits::POOL_SIZE / 3 / 8 * 8; // blocks start at multiples of 8
     Text a = text(std::string(third, 'a'));
     Text b = text(std::string(third, 'b'));
     Text c = text(std::string(third, 'c'));
@@ -146,17 +146,26 @@ TEST(Pool, CompactsSoThatFreedRoomIsFoundAgainAndBytesSurvive) {
     EXPECT_EQ(string_of(d), std::string(third, 'd'));
 }
 
-TEST(Append, GrowsInPlaceToTheLongestTextThenFails15) {
+// A trim from the left leaves the kept bytes where they were; compaction must move them from
+// there, not from where the block began.
+TEST(Pool, MovesWhatATrimFromTheLeftKept) {
+    const uint16_t third = limits::POOL_SIZE / 3 / 8 * 8;
+    Text a = text(std::string(third, 'a'));
+    Text b = trim_left_any(text("xxx" + std::string(third, 'b') + "x"), text("x"));
+    a = Text{};
+    Text c = text(std::string(2 * third, 'c')); // fits only once b moves down
+    EXPECT_EQ(string_of(b), std::string(third, 'b') + "x");
+    EXPECT_EQ(string_of(c), std::string(2 * third, 'c'));
+}
+
+TEST(Grow, LengthensATextToTheLongestThenFails15) {
     Text line;
-    const std::string chunk(256, 'z');
-    while (length(line) + chunk.size() <= limits::TEXT_MAX_LENGTH) {
-        append(line, reinterpret_cast<const uint8_t*>(chunk.data()), 256);
+    while (length(line) + 256 <= limits::TEXT_MAX_LENGTH) {
+        grow(line, 256);
     }
-    const uint16_t rest = static_cast<uint16_t>(limits::TEXT_MAX_LENGTH - length(line));
-    append(line, reinterpret_cast<const uint8_t*>(chunk.data()), rest);
+    grow(line, static_cast<uint16_t>(limits::TEXT_MAX_LENGTH - length(line)));
     EXPECT_EQ(length(line), limits::TEXT_MAX_LENGTH);
-    EXPECT_EQ(fake::failure_of([&] { append(line, reinterpret_cast<const uint8_t*>("z"), 1); }),
-              15);
+    EXPECT_EQ(fake::failure_of([&] { grow(line, 1); }), 15);
 }
 
 } // namespace
