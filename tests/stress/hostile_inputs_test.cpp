@@ -192,7 +192,12 @@ constexpr const char* AS_NOBODY[] = {"setpriv", "--reuid=65534", "--regid=65534"
 harness::RunResult run_as_nobody(const std::vector<std::string>& arguments,
                                  const fs::path& directory) {
     harness::RunOptions options = options_for(arguments, directory);
+    // The faked clock is given to agecheck alone, through env: preloaded into setpriv, which
+    // runs as root, libfaketime would make its semaphore there, and nobody may not open it.
+    options.argv.insert(options.argv.begin(), options.env.begin(), options.env.end());
+    options.argv.insert(options.argv.begin(), "env");
     options.argv.insert(options.argv.begin(), std::begin(AS_NOBODY), std::end(AS_NOBODY));
+    options.env.clear();
     return harness::run(options);
 }
 
