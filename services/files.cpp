@@ -368,9 +368,36 @@ Text last_line(Line& line) {
     return finished(line);
 }
 
+// The common line: shorter than a line area, its CR and the byte after it in the block read
+// last. Taken at one go, with the one request for memory that the run of its characters
+// makes in take_run; false, having taken nothing, for any other line.
+bool line_in_block(pool::Slot slot, Text& text) {
+    const OpenFile& file = record(slot);
+    const uint16_t left = static_cast<uint16_t>(file.buffer_count - file.buffer_index);
+    const uint16_t scanned = left < LINE_AREA_SIZE ? left : LINE_AREA_SIZE;
+    const uint8_t* bytes = block_of(slot) + file.buffer_index;
+    const uint16_t run = ordinary_bytes(bytes, scanned);
+    if (run + 1 >= left || bytes[run] != CARRIAGE_RETURN) {
+        return false;
+    }
+    if (run > 0) {
+        grow(text, run); // may move the block's buffer
+        __builtin_memcpy(writable_bytes(text), block_of(slot) + record(slot).buffer_index, run);
+    }
+    OpenFile& moved = record(slot);
+    moved.buffer_index = static_cast<uint16_t>(moved.buffer_index + run + 1);
+    if (block_of(slot)[moved.buffer_index] == LINE_FEED) {
+        ++moved.buffer_index;
+    }
+    return true;
+}
+
 // A line of a disk file. Its line end is CR, with an LF right after it swallowed, from the
 // next block if need be.
 Text disk_line(pool::Slot slot) {
+    if (Text text; line_in_block(slot, text)) {
+        return text;
+    }
     Line line{Text{}, 0};
     uint8_t byte = 0;
     while (next_disk_byte(slot, byte) && byte != CTRL_Z) {
