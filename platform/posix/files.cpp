@@ -346,7 +346,7 @@ DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEn
     if (!add_spelled(named, part, part_length, status, has_status)) {
         return PATH_NOT_FOUND;
     }
-    if (system_calls.faccessat(AT_FDCWD, directory_of(search.directory), R_OK, AT_EACCESS) != 0) {
+    if (system_calls.may_list(directory_of(search.directory)) != 0) {
         return errno == ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(errno);
     }
     if (!has_status) {

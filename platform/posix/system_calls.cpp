@@ -20,11 +20,23 @@ int status_of_descriptor(int descriptor, struct stat* status) {
 #endif
 }
 
+// Whether the process may read a directory, asked by opening it, since a run binds open and
+// close already where a test of the permission alone would bind one more function.
+int may_list(const char* directory) {
+    const int descriptor =
+        ::open(directory, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return -1;
+    }
+    ::close(descriptor);
+    return 0;
+}
+
 } // namespace
 
 SystemCalls system_calls = {
     ::open,      ::close,       status_of_descriptor,
-    ::fstatat,   ::faccessat,   ::pread,
+    ::fstatat,   may_list,      ::pread,
     ::read,      ::write,       ::poll,
     ::opendir,   ::readdir,     ::dirfd,
     ::closedir,  ::ioctl,       ::tcflush,

@@ -35,7 +35,7 @@ enum class Call {
     open,
     fstat,
     fstatat,
-    faccessat,
+    may_list,
     pread,
     read,
     poll,
@@ -116,8 +116,8 @@ const posix::SystemCalls REPLACED = {
     [](int directory, const char* path, struct stat* status, int flags) {
         return interfere(Call::fstatat) ? world.real.fstatat(directory, path, status, flags) : -1;
     },
-    [](int directory, const char* path, int mode, int flags) {
-        return interfere(Call::faccessat) ? world.real.faccessat(directory, path, mode, flags) : -1;
+    [](const char* directory) {
+        return interfere(Call::may_list) ? world.real.may_list(directory) : -1;
     },
     [](int descriptor, void* buffer, size_t count, off_t offset) -> ssize_t {
         return interfere(Call::pread) ? world.real.pread(descriptor, buffer, count, offset) : -1;
@@ -446,10 +446,10 @@ TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
     const Case cases[] = {
         {{Call::opendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, ""},
         {{Call::readdir, 1, nullptr, EIO}, "BIRTH.TXT", 254, ""},
-        {{Call::faccessat, 1, nullptr, EACCES}, "BIRTH.TXT", 254, ""},
+        {{Call::may_list, 1, nullptr, EACCES}, "BIRTH.TXT", 254, ""},
         {{Call::fstatat, 2, nullptr, EACCES}, "BIRTH.TXT", 254, ""}, // the entry found
         {{Call::opendir, 1, nullptr, EMFILE}, "birth.txt", 0, ""},   // never listed
-        {{Call::faccessat, 1, nullptr, EACCES}, "birth.txt", 254, ""},
+        {{Call::may_list, 1, nullptr, EACCES}, "birth.txt", 254, ""},
         {{Call::fstatat, 1, nullptr, EIO}, "birth.txt", 0, ""}, // then listed, and found
     };
     for (const Case& c : cases) {
