@@ -342,6 +342,8 @@ void take_run(pool::Slot slot, Line& line) {
         grow(line.text, run < scanned ? run : area); // may move the block's buffer
     }
     OpenFile& moved = record(slot);
+    // The C library's copy, bound only by the run that meets a long line, is far the faster
+    // one over runs of up to a line area.
     __builtin_memcpy(writable_bytes(line.text) + line.count, block_of(slot) + moved.buffer_index,
                      run);
     line.count = static_cast<uint16_t>(line.count + run);
@@ -382,7 +384,7 @@ bool line_in_block(pool::Slot slot, Text& text) {
     }
     if (run > 0) {
         grow(text, run); // may move the block's buffer
-        __builtin_memcpy(writable_bytes(text), block_of(slot) + record(slot).buffer_index, run);
+        copy_bytes(writable_bytes(text), block_of(slot) + record(slot).buffer_index, run);
     }
     OpenFile& moved = record(slot);
     moved.buffer_index = static_cast<uint16_t>(moved.buffer_index + run + 1);
