@@ -375,22 +375,20 @@ Text last_line(Line& line) {
 // makes in take_run; false, having taken nothing, for any other line.
 bool line_in_block(pool::Slot slot, Text& text) {
     const OpenFile& file = record(slot);
-    const uint16_t left = static_cast<uint16_t>(file.buffer_count - file.buffer_index);
+    const uint16_t start = file.buffer_index;
+    const uint16_t left = static_cast<uint16_t>(file.buffer_count - start);
     const uint16_t scanned = left < LINE_AREA_SIZE ? left : LINE_AREA_SIZE;
-    const uint8_t* bytes = block_of(slot) + file.buffer_index;
+    const uint8_t* bytes = (file.held != nullptr ? file.held : buffer_of(slot)) + start;
     const uint16_t run = ordinary_bytes(bytes, scanned);
     if (run + 1 >= left || bytes[run] != CARRIAGE_RETURN) {
         return false;
     }
+    const uint16_t line_end = bytes[run + 1] == LINE_FEED ? 2 : 1;
     if (run > 0) {
         grow(text, run); // may move the block's buffer
-        copy_bytes(writable_bytes(text), block_of(slot) + record(slot).buffer_index, run);
+        copy_bytes(writable_bytes(text), block_of(slot) + start, run);
     }
-    OpenFile& moved = record(slot);
-    moved.buffer_index = static_cast<uint16_t>(moved.buffer_index + run + 1);
-    if (block_of(slot)[moved.buffer_index] == LINE_FEED) {
-        ++moved.buffer_index;
-    }
+    record(slot).buffer_index = static_cast<uint16_t>(start + run + line_end);
     return true;
 }
 
