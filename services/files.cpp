@@ -278,14 +278,15 @@ bool any_low_byte(const uint8_t* bytes) {
 
 // How many of `count` bytes come before the first CR or Ctrl-Z. Of a word that has a byte
 // below 27 only that byte is looked at; it may be a tab or an LF, and the search goes on.
-// Most lines end within their first word, so one word is tested before four at once.
+// Most lines end within their first few words, which are tested one by one; four at once
+// only past them.
 uint16_t ordinary_bytes(const uint8_t* bytes, uint16_t count) {
     size_t at = 0;
     while (count - at >= sizeof(Word)) {
         const Word low = low_bytes(bytes + at);
         if (low == 0) {
             at += sizeof(Word);
-            while (count - at >= BYTES_TESTED && !any_low_byte(bytes + at)) {
+            while (at >= BYTES_TESTED && count - at >= BYTES_TESTED && !any_low_byte(bytes + at)) {
                 at += BYTES_TESTED;
             }
             continue;
