@@ -344,9 +344,10 @@ void take_run(pool::Slot slot, Line& line) {
     }
     OpenFile& moved = record(slot);
     // The C library's copy, bound only by the run that meets a long line, is far the faster
-    // one over runs of up to a line area.
-    __builtin_memcpy(writable_bytes(line.text) + line.count, block_of(slot) + moved.buffer_index,
-                     run);
+    // one over runs of up to a line area. Its memmove, as every copy of the pool's: memcpy
+    // alone would need a later version of the C library, which every start-up checks.
+    __builtin_memmove(writable_bytes(line.text) + line.count, block_of(slot) + moved.buffer_index,
+                      run);
     line.count = static_cast<uint16_t>(line.count + run);
     moved.buffer_index = static_cast<uint16_t>(moved.buffer_index + run);
 }

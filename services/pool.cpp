@@ -170,7 +170,8 @@ void resize(Slot& slot, uint16_t size) {
         return;
     }
     const Slot moved = allocate(size);
-    __builtin_memcpy(block_bytes(moved), block_bytes(slot), block_size(slot));
+    // memmove, as compact uses: the Linux build then needs no memcpy of the C library at all.
+    __builtin_memmove(block_bytes(moved), block_bytes(slot), block_size(slot));
     release(slot);
     slot = moved;
 }

@@ -166,13 +166,15 @@ void choose_entry(const char* directory, const uint8_t* component, size_t count,
                 break;
             }
             if (posix::same_name_folded(component, count, entry->d_name) && alike_count++ == 0) {
-                std::strcpy(alike, entry->d_name);
+                // Not strcpy: with the length known from the compare, the compiler would make
+                // it a memcpy, whose version of the C library every start-up would check.
+                copy(alike, entry->d_name, std::strlen(entry->d_name) + 1);
             }
         }
         system_calls.closedir(listing);
     }
     if (exact || alike_count != 1) {
-        std::memcpy(chosen, component, count);
+        copy(chosen, component, count);
         chosen[count] = '\0';
     } else {
         std::strcpy(chosen, alike);
@@ -388,7 +390,7 @@ DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& ent
         }
         return status;
     }
-    std::memcpy(search.pattern, part, part_length);
+    copy(search.pattern, part, part_length);
     search.pattern_length = part_length;
     search.last_found[0] = '\0';
     return next_match(entry);
