@@ -278,16 +278,17 @@ bool any_low_byte(const uint8_t* bytes) {
 
 // How many of `count` bytes come before the first CR or Ctrl-Z. Of a word that has a byte
 // below 27 only that byte is looked at; it may be a tab or an LF, and the search goes on.
+// Most lines end within their first few words, which are tested one by one; four at once
+// only past them.
 uint16_t ordinary_bytes(const uint8_t* bytes, uint16_t count) {
     size_t at = 0;
     while (count - at >= sizeof(Word)) {
-        if (count - at >= BYTES_TESTED && !any_low_byte(bytes + at)) {
-            at += BYTES_TESTED;
-            continue;
-        }
         const Word low = low_bytes(bytes + at);
         if (low == 0) {
             at += sizeof(Word);
+            while (at >= BYTES_TESTED && count - at >= BYTES_TESTED && !any_low_byte(bytes + at)) {
+                at += BYTES_TESTED;
+            }
             continue;
         }
         at += static_cast<size_t>(__builtin_ctzl(low)) / 8;
@@ -342,8 +343,11 @@ void take_run(pool::Slot slot, Line& line) {
         grow(line.text, run < scanned ? run : area); // may move the block's buffer
     }
     OpenFile& moved = record(slot);
-    __builtin_memcpy(writable_bytes(line.text) + line.count, block_of(slot) + moved.buffer_index,
-                     run);
+    // The C library's copy, bound only by the run that meets a long line, is far the faster
+    // one over runs of up to a line area. Its memmove, as every copy of the pool's: memcpy
+    // alone would need a later version of the C library, which every start-up checks.
+    __builtin_memmove(writable_bytes(line.text) + line.count, block_of(slot) + moved.buffer_index,
+                      run);
     line.count = static_cast<uint16_t>(line.count + run);
     moved.buffer_index = static_cast<uint16_t>(moved.buffer_index + run);
 }
@@ -368,9 +372,34 @@ Text last_line(Line& line) {
     return finished(line);
 }
 
+// The common line: shorter than a line area, its CR and the byte after it in the block read
+// last. Taken at one go, with the one request for memory that the run of its characters
+// makes in take_run; false, having taken nothing, for any other line.
+bool line_in_block(pool::Slot slot, Text& text) {
+    const OpenFile& file = record(slot);
+    const uint16_t start = file.buffer_index;
+    const uint16_t left = static_cast<uint16_t>(file.buffer_count - start);
+    const uint16_t scanned = left < LINE_AREA_SIZE ? left : LINE_AREA_SIZE;
+    const uint8_t* bytes = (file.held != nullptr ? file.held : buffer_of(slot)) + start;
+    const uint16_t run = ordinary_bytes(bytes, scanned);
+    if (run + 1 >= left || bytes[run] != CARRIAGE_RETURN) {
+        return false;
+    }
+    const uint16_t line_end = bytes[run + 1] == LINE_FEED ? 2 : 1;
+    if (run > 0) {
+        grow(text, run); // may move the block's buffer
+        copy_bytes(writable_bytes(text), block_of(slot) + start, run);
+    }
+    record(slot).buffer_index = static_cast<uint16_t>(start + run + line_end);
+    return true;
+}
+
 // A line of a disk file. Its line end is CR, with an LF right after it swallowed, from the
 // next block if need be.
 Text disk_line(pool::Slot slot) {
+    if (Text text; line_in_block(slot, text)) {
+        return text;
+    }
     Line line{Text{}, 0};
     uint8_t byte = 0;
     while (next_disk_byte(slot, byte) && byte != CTRL_Z) {

@@ -14,13 +14,25 @@ using pool::BLOCK_ALIGNMENT;
 struct Block {
     uint16_t offset;
     uint16_t size;
-    bool used;
 };
 
 uint8_t* memory;
 uint16_t capacity;
 uint16_t top;                              // first byte above every block
 Block blocks[limits::LIVE_TEXT_LIMIT + 1]; // slot 0 is NO_BLOCK
+
+// The slots in use, slot s as bit s - 1, so that a free one is found without a search.
+using SlotSet = uint32_t;
+static_assert(limits::LIVE_TEXT_LIMIT == sizeof(SlotSet) * 8, "one bit for each slot");
+SlotSet used_slots;
+
+SlotSet bit_of(pool::Slot slot) {
+    return SlotSet{1} << (slot - 1);
+}
+
+bool in_use(pool::Slot slot) {
+    return (used_slots & bit_of(slot)) != 0;
+}
 
 // Requests left before an injected shortage, counting the one that fails; 0 when none is
 // set. Once reached, a count stays at 1, so every later request fails too.
@@ -42,12 +54,10 @@ pool::Slot free_slot() {
     if (shortage_reached(allocations_until_no_slot)) {
         raise_failure(failure::TOO_MANY_TEXTS);
     }
-    for (pool::Slot slot = 1; slot <= limits::LIVE_TEXT_LIMIT; ++slot) {
-        if (!blocks[slot].used) {
-            return slot;
-        }
+    if (used_slots == ~SlotSet{0}) {
+        raise_failure(failure::TOO_MANY_TEXTS);
     }
-    raise_failure(failure::TOO_MANY_TEXTS);
+    return static_cast<pool::Slot>(__builtin_ctz(~used_slots) + 1);
 }
 
 // The used block with the lowest offset at or above `floor`, or NO_BLOCK.
@@ -55,7 +65,7 @@ pool::Slot lowest_block_from(uint16_t floor) {
     pool::Slot found = pool::NO_BLOCK;
     for (pool::Slot slot = 1; slot <= limits::LIVE_TEXT_LIMIT; ++slot) {
         const Block& block = blocks[slot];
-        if (block.used && block.offset >= floor &&
+        if (in_use(slot) && block.offset >= floor &&
             (found == pool::NO_BLOCK || block.offset < blocks[found].offset)) {
             found = slot;
         }
@@ -120,15 +130,14 @@ void start(uint8_t* region, uint16_t size) {
     memory = region;
     capacity = size;
     top = 0;
-    for (Block& block : blocks) {
-        block = Block{0, 0, false};
-    }
+    used_slots = 0;
 }
 
 Slot allocate(uint16_t size) {
     const Slot slot = free_slot();
     make_room_for(size, true);
-    blocks[slot] = Block{aligned(top), size, true};
+    blocks[slot] = Block{aligned(top), size};
+    used_slots |= bit_of(slot);
     top = static_cast<uint16_t>(aligned(top) + size);
     return slot;
 }
@@ -141,7 +150,7 @@ void release(Slot slot) {
     if (on_top(block)) {
         top = block.offset;
     }
-    block.used = false;
+    used_slots &= ~bit_of(slot);
 }
 
 void resize(Slot& slot, uint16_t size) {
@@ -161,7 +170,8 @@ void resize(Slot& slot, uint16_t size) {
         return;
     }
     const Slot moved = allocate(size);
-    __builtin_memcpy(block_bytes(moved), block_bytes(slot), block_size(slot));
+    // memmove, as compact uses: the Linux build then needs no memcpy of the C library at all.
+    __builtin_memmove(block_bytes(moved), block_bytes(slot), block_size(slot));
     release(slot);
     slot = moved;
 }
@@ -181,11 +191,7 @@ uint16_t block_size(Slot slot) {
 }
 
 uint8_t live_blocks() {
-    uint8_t live = 0;
-    for (Slot slot = 1; slot <= limits::LIVE_TEXT_LIMIT; ++slot) {
-        live = static_cast<uint8_t>(live + (blocks[slot].used ? 1 : 0));
-    }
-    return live;
+    return static_cast<uint8_t>(__builtin_popcount(used_slots));
 }
 
 void fail_allocations_from(uint16_t n) {

@@ -51,7 +51,7 @@ void append(Text& text, const Text& tail) {
     }
     const uint16_t old_length = length(text);
     grow(text, count);
-    __builtin_memcpy(writable_bytes(text) + old_length, bytes_of(tail), count);
+    copy_bytes(writable_bytes(text) + old_length, bytes_of(tail), count);
 }
 
 } // namespace
@@ -80,6 +80,12 @@ Text& Text::operator=(Text&& other) noexcept {
     return *this;
 }
 
+void copy_bytes(uint8_t* to, const uint8_t* from, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+        to[i] = from[i];
+    }
+}
+
 uint16_t length(const Text& text) {
     return text.block == pool::NO_BLOCK ? 0 : pool::block_size(text.block);
 }
@@ -93,7 +99,7 @@ const uint8_t* bytes_of(const Text& text) {
 Text piece_of(const Text& text, uint16_t first, uint16_t count) {
     Text piece = text_of_length(count);
     if (count > 0) {
-        __builtin_memcpy(writable_bytes(piece), bytes_of(text) + first, count);
+        copy_bytes(writable_bytes(piece), bytes_of(text) + first, count);
     }
     return piece;
 }
@@ -125,7 +131,7 @@ void keep_front(Text& text, uint16_t count) {
 Text text_from(const uint8_t* bytes, uint16_t count) {
     Text text = text_of_length(count);
     if (count > 0) {
-        __builtin_memcpy(writable_bytes(text), bytes, count);
+        copy_bytes(writable_bytes(text), bytes, count);
     }
     return text;
 }

@@ -109,6 +109,12 @@ size_t length_of(const uint8_t* name, size_t& last_part) {
     return length;
 }
 
+void copy(void* to, const void* from, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        static_cast<uint8_t*>(to)[i] = static_cast<const uint8_t*>(from)[i];
+    }
+}
+
 bool same_name(const char* a, const uint8_t* b) {
     while (*a != '\0' && static_cast<uint8_t>(*a) == *b) {
         ++a;
@@ -129,7 +135,7 @@ bool add_to_path(Path& path, const char* bytes, size_t count) {
     if (path.length + count + 1 >= sizeof path.bytes) {
         return false;
     }
-    std::memcpy(path.bytes + path.length, bytes, count);
+    copy(path.bytes + path.length, bytes, count);
     path.length += count;
     path.bytes[path.length] = '\0';
     return true;
@@ -160,13 +166,15 @@ void choose_entry(const char* directory, const uint8_t* component, size_t count,
                 break;
             }
             if (posix::same_name_folded(component, count, entry->d_name) && alike_count++ == 0) {
-                std::strcpy(alike, entry->d_name);
+                // Not strcpy: with the length known from the compare, the compiler would make
+                // it a memcpy, whose version of the C library every start-up would check.
+                copy(alike, entry->d_name, std::strlen(entry->d_name) + 1);
             }
         }
         system_calls.closedir(listing);
     }
     if (exact || alike_count != 1) {
-        std::memcpy(chosen, component, count);
+        copy(chosen, component, count);
         chosen[count] = '\0';
     } else {
         std::strcpy(chosen, alike);
@@ -301,7 +309,7 @@ bool entry_found(int directory, const char* name) {
 
 DosStatus give_found(const char* name, size_t length, platform::FoundEntry& found) {
     static_assert(sizeof found.name >= NAME_MAX + 1, "a found name always fits whole");
-    std::memcpy(found.name, name, length + 1);
+    copy(found.name, name, length + 1);
     return platform::SUCCESS;
 }
 
@@ -335,7 +343,7 @@ DosStatus next_match(platform::FoundEntry& found) {
 // directory the search may not list hides it, as it hides every entry from a pattern.
 DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEntry& found) {
     Path& named = search.named;
-    std::memcpy(named.bytes, search.directory.bytes, search.directory.length + 1);
+    copy(named.bytes, search.directory.bytes, search.directory.length + 1);
     named.length = search.directory.length;
     if (named.length > 0 && named.bytes[named.length - 1] != '/' && !add_to_path(named, "/", 1)) {
         return PATH_NOT_FOUND;
@@ -346,7 +354,7 @@ DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEn
     if (!add_spelled(named, part, part_length, status, has_status)) {
         return PATH_NOT_FOUND;
     }
-    if (system_calls.faccessat(AT_FDCWD, directory_of(search.directory), R_OK, AT_EACCESS) != 0) {
+    if (system_calls.may_list(directory_of(search.directory)) != 0) {
         return errno == ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(errno);
     }
     if (!has_status) {
@@ -378,11 +386,11 @@ DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& ent
     if (!search.wildcard) {
         const DosStatus status = named_entry(part, part_length, entry);
         if (platform::succeeded(status) && length < sizeof search.name) {
-            std::memcpy(search.name, pattern, length + 1);
+            copy(search.name, pattern, length + 1);
         }
         return status;
     }
-    std::memcpy(search.pattern, part, part_length);
+    copy(search.pattern, part, part_length);
     search.pattern_length = part_length;
     search.last_found[0] = '\0';
     return next_match(entry);

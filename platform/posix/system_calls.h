@@ -20,7 +20,7 @@ struct SystemCalls {
     int (*close)(int descriptor);
     int (*fstat)(int descriptor, struct stat* status);
     int (*fstatat)(int directory, const char* path, struct stat* status, int flags);
-    int (*faccessat)(int directory, const char* path, int mode, int flags);
+    int (*may_list)(const char* directory); // 0, or -1 with errno when it may not be read
     ssize_t (*pread)(int descriptor, void* buffer, size_t count, off_t offset);
     ssize_t (*read)(int descriptor, void* buffer, size_t count);
     ssize_t (*write)(int descriptor, const void* bytes, size_t count);

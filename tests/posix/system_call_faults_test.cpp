@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ enum class Call {
     open,
     fstat,
     fstatat,
-    faccessat,
+    may_list,
     pread,
     read,
     poll,
@@ -116,8 +117,8 @@ const posix::SystemCalls REPLACED = {
     [](int directory, const char* path, struct stat* status, int flags) {
         return interfere(Call::fstatat) ? world.real.fstatat(directory, path, status, flags) : -1;
     },
-    [](int directory, const char* path, int mode, int flags) {
-        return interfere(Call::faccessat) ? world.real.faccessat(directory, path, mode, flags) : -1;
+    [](const char* directory) {
+        return interfere(Call::may_list) ? world.real.may_list(directory) : -1;
     },
     [](int descriptor, void* buffer, size_t count, off_t offset) -> ssize_t {
         return interfere(Call::pread) ? world.real.pread(descriptor, buffer, count, offset) : -1;
@@ -415,6 +416,27 @@ TEST_F(InProcess, ADeviceReadErrorEndsTheRunWithTheReadFault) {
     }
 }
 
+// With every descriptor taken, the search asks whether the directory may be listed without
+// one, so that the open of the file is what fails, as it would if descriptors ran out there.
+TEST_F(InProcess, WithEveryDescriptorTakenTheOpenReportsIt) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    rlimit lowered = limit;
+    lowered.rlim_cur = 64; // so that few opens take every descriptor
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<int> taken;
+    for (int descriptor; (descriptor = ::open("/dev/null", O_RDONLY)) >= 0;) {
+        taken.push_back(descriptor);
+    }
+    const Outcome outcome = run({});
+    for (int descriptor : taken) {
+        ::close(descriptor);
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    EXPECT_EQ(outcome.exit_code, 254);
+    EXPECT_EQ(outcome.report, "Error 67 at pgm-ctr: 572");
+}
+
 // Neither ends the run with a report. A clock that cannot be read gives a date that no rule
 // accepts, so an adult's record is answered 1, never 0; a signal handler that cannot be put in
 // place leaves the run to answer as it would have.
@@ -446,10 +468,10 @@ TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
     const Case cases[] = {
         {{Call::opendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, ""},
         {{Call::readdir, 1, nullptr, EIO}, "BIRTH.TXT", 254, ""},
-        {{Call::faccessat, 1, nullptr, EACCES}, "BIRTH.TXT", 254, ""},
+        {{Call::may_list, 1, nullptr, EACCES}, "BIRTH.TXT", 254, ""},
         {{Call::fstatat, 2, nullptr, EACCES}, "BIRTH.TXT", 254, ""}, // the entry found
         {{Call::opendir, 1, nullptr, EMFILE}, "birth.txt", 0, ""},   // never listed
-        {{Call::faccessat, 1, nullptr, EACCES}, "birth.txt", 254, ""},
+        {{Call::may_list, 1, nullptr, EACCES}, "birth.txt", 254, ""},
         {{Call::fstatat, 1, nullptr, EIO}, "birth.txt", 0, ""}, // then listed, and found
     };
     for (const Case& c : cases) {
