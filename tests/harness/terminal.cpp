@@ -293,6 +293,30 @@ struct ChildEnds {
     _exit(127);
 }
 
+// libfaketime, preloaded straight, keeps a semaphore and a shared memory object named by the
+// number of the first process it is loaded into, and removes them only at a normal exit: a
+// program that ends with _exit, or is killed, leaves them for a later process of the same
+// number to meet. So the pair of the child's number goes before its exec and once it has been
+// reaped. Only system calls, for the time between fork and exec.
+void remove_faked_clock_pair(pid_t pid) {
+    for (const char* prefix : {"/dev/shm/sem.faketime_sem_", "/dev/shm/faketime_shm_"}) {
+        char path[64];
+        size_t length = 0;
+        while (prefix[length] != '\0') {
+            path[length] = prefix[length];
+            ++length;
+        }
+        char digits[16];
+        size_t count = 0;
+        for (pid_t rest = pid; count == 0 || rest > 0; rest /= 10)
+            digits[count++] = static_cast<char>('0' + rest % 10);
+        while (count > 0)
+            path[length++] = digits[--count];
+        path[length] = '\0';
+        unlink(path);
+    }
+}
+
 [[noreturn]] void become_program(const ChildEnds& ends, const char* cwd, char* const argv[],
                                  char* const envp[]) {
     sigset_t none;
@@ -307,6 +331,7 @@ struct ChildEnds {
         report_and_exit(ends.report);
     if (*cwd != '\0' && chdir(cwd) < 0)
         report_and_exit(ends.report);
+    remove_faked_clock_pair(getpid());
     execvpe(argv[0], argv, envp);
     report_and_exit(ends.report);
 }
@@ -336,6 +361,7 @@ class Session {
             int status;
             waitpid(pid_, &status, 0);
         }
+        remove_faked_clock_pair(pid_);
     }
 
   private:

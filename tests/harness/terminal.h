@@ -52,9 +52,9 @@ struct TerminalModes {
 };
 
 // The environment entries that make a run's clock start at `moment` ("YYYY-MM-DD HH:MM:SS").
-// libfaketime is preloaded straight: the faketime wrapper names a semaphore and shared memory
-// by its process number, which on a busy machine now and then are left over from an earlier
-// run, and a run then reads another date.
+// libfaketime is preloaded straight: the faketime wrapper fails a run when the semaphore it
+// names by its process number is left over from an earlier one. run() removes the pair that
+// the library itself leaves behind a program ending with _exit or killed.
 std::vector<std::string> faked_clock(const std::string& moment);
 
 struct RunResult {
