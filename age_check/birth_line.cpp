@@ -27,7 +27,7 @@ bool read_birth_line(const Text& file_name, Text& birth_line) {
     open_input(birth_file_number, file_name, text_literal("I"), INPUT_RECORD_LENGTH);
     set_failure_location(FAILURE_LOCATIONS.read_dropped_line);
     for (int16_t line = 1; line <= LINES_SKIPPED; ++line) {
-        read_line(birth_file_number); // dropped at once, so one long line is held at a time
+        skip_line(birth_file_number); // dropped at once, so one long line is held at a time
     }
     set_failure_location(FAILURE_LOCATIONS.read_birth_line);
     Text line_32 = read_line(birth_file_number);

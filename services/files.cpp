@@ -90,6 +90,19 @@ pool::Slot slot_of(FileNumber number) {
     return pool::NO_BLOCK;
 }
 
+// The record of the file open for input under `number`; failure 52 when none is open under
+// it, 54 when it is not open for input.
+pool::Slot input_slot(FileNumber number) {
+    const pool::Slot slot = slot_of(number);
+    if (slot == pool::NO_BLOCK) {
+        raise_failure(failure::FILE_NOT_OPEN);
+    }
+    if (record(slot).mode != INPUT_MODE) {
+        raise_failure(failure::WRONG_FILE_MODE);
+    }
+    return slot;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Names in zero-terminated work areas.
 
@@ -372,34 +385,35 @@ Text last_line(Line& line) {
     return finished(line);
 }
 
-// The common line: shorter than a line area, its CR and the byte after it in the block read
-// last. Taken at one go, with the one request for memory that the run of its characters
-// makes in take_run; false, having taken nothing, for any other line.
-bool line_in_block(pool::Slot slot, Text& text) {
+// Where the common line lies: shorter than a line area, its CR and the byte after it in the
+// block read last. Its characters are `run` bytes from `start` in the block; `next` is the
+// index after its line end.
+struct LineInBlock {
+    uint16_t start;
+    uint16_t run;
+    uint16_t next;
+};
+
+// Finds the common line at the consumed bytes, taking nothing; false for any other line.
+bool common_line(pool::Slot slot, LineInBlock& line) {
     const OpenFile& file = record(slot);
     const uint16_t start = file.buffer_index;
     const uint16_t left = static_cast<uint16_t>(file.buffer_count - start);
     const uint16_t scanned = left < LINE_AREA_SIZE ? left : LINE_AREA_SIZE;
-    const uint8_t* bytes = (file.held != nullptr ? file.held : buffer_of(slot)) + start;
+    const uint8_t* bytes = block_of(slot) + start;
     const uint16_t run = ordinary_bytes(bytes, scanned);
     if (run + 1 >= left || bytes[run] != CARRIAGE_RETURN) {
         return false;
     }
     const uint16_t line_end = bytes[run + 1] == LINE_FEED ? 2 : 1;
-    if (run > 0) {
-        grow(text, run); // may move the block's buffer
-        copy_bytes(writable_bytes(text), block_of(slot) + start, run);
-    }
-    record(slot).buffer_index = static_cast<uint16_t>(start + run + line_end);
+    line = LineInBlock{start, run, static_cast<uint16_t>(start + run + line_end)};
     return true;
 }
 
-// A line of a disk file. Its line end is CR, with an LF right after it swallowed, from the
-// next block if need be.
-Text disk_line(pool::Slot slot) {
-    if (Text text; line_in_block(slot, text)) {
-        return text;
-    }
+// A line of a disk file that is not the common one, gathered run by run. Its line end is CR,
+// with an LF right after it swallowed, from the next block if need be. Kept out of line, so
+// that the common line's path stays short.
+[[gnu::noinline]] Text disk_line_by_runs(pool::Slot slot) {
     Line line{Text{}, 0};
     uint8_t byte = 0;
     while (next_disk_byte(slot, byte) && byte != CTRL_Z) {
@@ -415,8 +429,24 @@ Text disk_line(pool::Slot slot) {
     return last_line(line);
 }
 
+// A line of a disk file. The common one is taken at one go, with the one request for memory
+// that its characters make.
+Text disk_line(pool::Slot slot) {
+    LineInBlock line;
+    if (!common_line(slot, line)) {
+        return disk_line_by_runs(slot);
+    }
+    Text text;
+    if (line.run > 0) {
+        grow(text, line.run); // may move the block's buffer
+        copy_bytes(writable_bytes(text), block_of(slot) + line.start, line.run);
+    }
+    record(slot).buffer_index = line.next;
+    return text;
+}
+
 // A line of a device, taken a byte at a time; an LF after its CR begins the next line.
-Text device_line(pool::Slot slot) {
+[[gnu::noinline]] Text device_line(pool::Slot slot) {
     Line line{Text{}, 0};
     uint8_t byte = 0;
     while (next_device_byte(slot, byte) && byte != CTRL_Z) {
@@ -517,14 +547,20 @@ void open_input(FileNumber number, const Text& name, const Text& mode, int16_t r
 }
 
 Text read_line(FileNumber number) {
-    const pool::Slot slot = slot_of(number);
-    if (slot == pool::NO_BLOCK) {
-        raise_failure(failure::FILE_NOT_OPEN);
-    }
-    if (record(slot).mode != INPUT_MODE) {
-        raise_failure(failure::WRONG_FILE_MODE);
-    }
+    const pool::Slot slot = input_slot(number);
     return record(slot).kind == DISK_FILE ? disk_line(slot) : device_line(slot);
+}
+
+void skip_line(FileNumber number) {
+    const pool::Slot slot = input_slot(number);
+    LineInBlock line;
+    if (record(slot).kind != DISK_FILE) {
+        device_line(slot);
+    } else if (common_line(slot, line)) {
+        record(slot).buffer_index = line.next;
+    } else {
+        disk_line_by_runs(slot);
+    }
 }
 
 void close_file(FileNumber number) {

@@ -198,7 +198,7 @@ uint8_t console_input() {
     ssize_t got;
     do {
         got = posix::system_calls.read(source, &key, 1);
-    } while (got < 0 && errno == EINTR);
+    } while (got == -EINTR);
     return got == 1 ? key : 26;
 }
 

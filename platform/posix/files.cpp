@@ -66,7 +66,7 @@ ssize_t read_at(int descriptor, uint8_t* buffer, size_t count, uint32_t position
     ssize_t result;
     do {
         result = system_calls.pread(descriptor, buffer, count, position);
-    } while (result < 0 && errno == EINTR);
+    } while (result == -EINTR);
     return result;
 }
 
@@ -354,8 +354,8 @@ DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEn
     if (!add_spelled(named, part, part_length, status, has_status)) {
         return PATH_NOT_FOUND;
     }
-    if (system_calls.may_list(directory_of(search.directory)) != 0) {
-        return errno == ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(errno);
+    if (const int refused = system_calls.may_list(directory_of(search.directory)); refused != 0) {
+        return refused == -ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(-refused);
     }
     if (!has_status) {
         has_status = system_calls.fstatat(AT_FDCWD, named.bytes, &status, 0) == 0;
@@ -413,7 +413,7 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     const char* opened = searched ? search.named.bytes : path.bytes;
     const int descriptor = system_calls.open(opened, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
-        return posix::status_for_errno(errno);
+        return posix::status_for_errno(-descriptor);
     }
     struct stat status;
     const bool usable = system_calls.fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
@@ -464,13 +464,13 @@ DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, const uint8_t*& b
         bytes = buffer;
         do {
             result = system_calls.read(handle, buffer, count);
-        } while (result < 0 && errno == EINTR);
+        } while (result == -EINTR);
     }
-    if (result < 0 && errno == EAGAIN) {
+    if (result == -EAGAIN) {
         result = 0; // nothing came without waiting: the end of what the device has
     }
     if (result < 0) {
-        return posix::status_for_errno(errno);
+        return posix::status_for_errno(static_cast<int>(-result));
     }
     positions[handle] += static_cast<uint32_t>(result);
     got = static_cast<uint16_t>(result);

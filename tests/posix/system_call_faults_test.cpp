@@ -69,8 +69,8 @@ struct World {
 };
 World world;
 
-// False, with errno set, when the call is to fail.
-bool interfere(Call call) {
+// The error number that the call is to fail with, or 0 when it is to be made as usual.
+int interference(Call call) {
     const int number = ++world.calls[call];
     for (const Interference& interference : world.interferences) {
         const bool due = interference.on_call == number ||
@@ -82,21 +82,29 @@ bool interfere(Call call) {
             interference.change();
         }
         if (interference.error != 0) {
-            errno = interference.error;
-            return false;
+            return interference.error;
         }
     }
-    return true;
+    return 0;
 }
 
-// The system's open takes a mode after its flags, so its replacement is a function of its own.
-int replaced_open(const char* path, int flags, ...) {
-    if (std::strcmp(path, "/dev/tty") == 0) {
-        errno = ENXIO; // never the terminal of whoever runs the tests
-        return -1;
+// For the calls that answer as the C library does: false, with errno set, when the call is
+// to fail.
+bool interfere(Call call) {
+    const int error = interference(call);
+    if (error != 0) {
+        errno = error;
     }
-    if (!interfere(Call::open)) {
-        return -1;
+    return error == 0;
+}
+
+// The calls that answer as the kernel does give the error negated.
+int replaced_open(const char* path, int flags) {
+    if (std::strcmp(path, "/dev/tty") == 0) {
+        return -ENXIO; // never the terminal of whoever runs the tests
+    }
+    if (const int error = interference(Call::open)) {
+        return -error;
     }
     const int descriptor = world.real.open(path, flags);
     if (descriptor >= 0) {
@@ -112,19 +120,24 @@ const posix::SystemCalls REPLACED = {
         return world.real.close(descriptor);
     },
     [](int descriptor, struct stat* status) {
-        return interfere(Call::fstat) ? world.real.fstat(descriptor, status) : -1;
+        const int error = interference(Call::fstat);
+        return error != 0 ? -error : world.real.fstat(descriptor, status);
     },
     [](int directory, const char* path, struct stat* status, int flags) {
-        return interfere(Call::fstatat) ? world.real.fstatat(directory, path, status, flags) : -1;
+        const int error = interference(Call::fstatat);
+        return error != 0 ? -error : world.real.fstatat(directory, path, status, flags);
     },
     [](const char* directory) {
-        return interfere(Call::may_list) ? world.real.may_list(directory) : -1;
+        const int error = interference(Call::may_list);
+        return error != 0 ? -error : world.real.may_list(directory);
     },
     [](int descriptor, void* buffer, size_t count, off_t offset) -> ssize_t {
-        return interfere(Call::pread) ? world.real.pread(descriptor, buffer, count, offset) : -1;
+        const int error = interference(Call::pread);
+        return error != 0 ? -error : world.real.pread(descriptor, buffer, count, offset);
     },
     [](int descriptor, void* buffer, size_t count) -> ssize_t {
-        return interfere(Call::read) ? world.real.read(descriptor, buffer, count) : -1;
+        const int error = interference(Call::read);
+        return error != 0 ? -error : world.real.read(descriptor, buffer, count);
     },
     [](int descriptor, const void* bytes, size_t count) -> ssize_t {
         std::string* kept = descriptor == STDOUT_FILENO   ? &world.standard_output
@@ -136,6 +149,16 @@ const posix::SystemCalls REPLACED = {
         kept->append(static_cast<const char*>(bytes), count);
         return static_cast<ssize_t>(count);
     },
+    // Only for a terminal, which these runs never have.
+    [](int descriptor, unsigned long request, void* argument) {
+        return world.real.ioctl(descriptor, request, argument);
+    },
+    [](int signal_number, const struct sigaction* action, struct sigaction* previous) {
+        const int error = interference(Call::sigaction);
+        return error != 0 ? -error : world.real.sigaction(signal_number, action, previous);
+    },
+    [](int status) { throw ProcessEnded{status}; },
+
     [](struct pollfd* descriptors, nfds_t count, int timeout) {
         return interfere(Call::poll) ? world.real.poll(descriptors, count, timeout) : -1;
     },
@@ -156,21 +179,15 @@ const posix::SystemCalls REPLACED = {
         return world.real.closedir(directory);
     },
     // Only for a terminal, which these runs never have.
-    ::ioctl,
     ::tcflush,
     ::tcgetattr,
     ::tcsetattr,
-    [](int signal_number, const struct sigaction* action, struct sigaction* previous) {
-        return interfere(Call::sigaction) ? world.real.sigaction(signal_number, action, previous)
-                                          : -1;
-    },
     [](time_t* now) { return interfere(Call::time) ? world.real.time(now) : time_t(-1); },
     [](const time_t* now, tm* local) -> tm* {
         // A failed call may leave a plausible date behind: only its answer counts.
         tm* given = world.real.localtime_r(now, local);
         return interfere(Call::localtime_r) ? given : nullptr;
     },
-    [](int status) { throw ProcessEnded{status}; },
 };
 
 std::string numbered_lines(int count) {

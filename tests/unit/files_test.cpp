@@ -13,21 +13,38 @@
 
 namespace {
 
-// Every line a file gives, then "<62>" for the read that found nothing.
+// Every line a file gives, then "<62>" for the read that found nothing; the first `skipped`
+// lines are passed over with skip_line, each given as "[~]".
 std::string lines_of(const std::string& bytes, int16_t record_length,
                      fake::FileKind kind = fake::FileKind::disk,
-                     fake::Blocks blocks = fake::Blocks::in_buffer) {
+                     fake::Blocks blocks = fake::Blocks::in_buffer, int skipped = 0) {
     fake::reset();
     fake::machine().files["F"] = fake::File{bytes, kind};
     fake::machine().blocks = blocks;
     std::string lines;
     const auto failure = fake::failure_of([&] {
         open_input(1, text("F"), text("I"), record_length);
-        for (;;) {
-            lines += "[" + string_of(read_line(1)) + "]";
+        for (int line = 1;; ++line) {
+            if (line <= skipped) {
+                skip_line(1);
+                lines += "[~]";
+            } else {
+                lines += "[" + string_of(read_line(1)) + "]";
+            }
         }
     });
     return lines + "<" + std::to_string(failure.value_or(0)) + ">";
+}
+
+// What lines_of gives when the first `skipped` of the `lines` it gave are passed over.
+std::string with_skipped(const std::string& lines, int skipped) {
+    std::string result;
+    size_t at = 0;
+    for (; skipped > 0 && lines[at] == '['; --skipped) {
+        at = lines.find(']', at) + 1;
+        result += "[~]";
+    }
+    return result + lines.substr(at);
 }
 
 struct LineCase {
@@ -67,6 +84,56 @@ TEST(ReadLine, FollowsTheLineRulesWhereverABlockEnds) {
             EXPECT_EQ(lines_of(c.bytes, 128, fake::FileKind::disk, blocks), c.lines);
         }
     }
+}
+
+// Passing a line over ends where reading it would, and fails as reading it would.
+TEST(SkipLine, EndsAndFailsWhereReadLineWould) {
+    const std::string longest(limits::TEXT_MAX_LENGTH, 'L');
+    const std::string area(300, 'x');
+    const std::string cases[] = {
+        "",
+        "a\r\nb\r\n",
+        "a\rb\r",
+        "a\nb\r\n",
+        "a\r\r\n",
+        "a\r\n\n",
+        "ab\x1a"
+        "cd\r\n",
+        "last",
+        area + "\r\n" + area + "\r\nz",
+        longest + "\r\nz",
+        longest + "L\r\nz",
+    };
+    for (const std::string& bytes : cases) {
+        for (const fake::Blocks blocks : EVERY_WAY_OF_BLOCKS) {
+            for (const int16_t record_length : {1, 2, 7, 128}) {
+                const std::string read =
+                    lines_of(bytes, record_length, fake::FileKind::disk, blocks);
+                for (int skipped = 1; skipped <= 3; ++skipped) {
+                    EXPECT_EQ(lines_of(bytes, record_length, fake::FileKind::disk, blocks, skipped),
+                              with_skipped(read, skipped))
+                        << "record length " << record_length << ", " << skipped << " skipped of "
+                        << bytes.substr(0, 20);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(lines_of("a\r\nb\r", 128, fake::FileKind::device, fake::Blocks::in_buffer, 1),
+              "[~][\nb]<62>");
+    EXPECT_EQ(fake::failure_of([] { skip_line(3); }), 52);
+}
+
+// A short line in the block in hand is passed over without a text: it asks the pool for
+// nothing, where reading it would.
+TEST(SkipLine, TakesNoMemoryForAShortLine) {
+    fake::reset();
+    fake::machine().files["F"] = fake::File{"one\r\ntwo\r\n"};
+    open_input(1, text("F"), text("I"), 128);
+    pool::fail_allocations_from(1);
+    EXPECT_EQ(fake::failure_of([] { skip_line(1); }), std::nullopt);
+    EXPECT_EQ(fake::failure_of([] { read_line(1); }), 7);
+    pool::fail_allocations_from(0);
+    close_file(1);
 }
 
 TEST(ReadLine, MeetsACtrlZAgainOnEveryLaterRead) {
