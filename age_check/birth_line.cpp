@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int16_t LINES_SKIPPED = 31;
+constexpr uint16_t LINES_SKIPPED = 31;
 constexpr int16_t INPUT_RECORD_LENGTH = 128;
 
 } // namespace
@@ -26,9 +26,7 @@ bool read_birth_line(const Text& file_name, Text& birth_line) {
     set_failure_location(FAILURE_LOCATIONS.open_birth_file);
     open_input(birth_file_number, file_name, text_literal("I"), INPUT_RECORD_LENGTH);
     set_failure_location(FAILURE_LOCATIONS.read_dropped_line);
-    for (int16_t line = 1; line <= LINES_SKIPPED; ++line) {
-        skip_line(birth_file_number); // dropped at once, so one long line is held at a time
-    }
+    skip_lines(birth_file_number, LINES_SKIPPED); // each dropped as it is read
     set_failure_location(FAILURE_LOCATIONS.read_birth_line);
     Text line_32 = read_line(birth_file_number);
     set_failure_location(FAILURE_LOCATIONS.close_birth_file);

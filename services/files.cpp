@@ -385,29 +385,34 @@ Text last_line(Line& line) {
     return finished(line);
 }
 
-// Where the common line lies: shorter than a line area, its CR and the byte after it in the
-// block read last. Its characters are `run` bytes from `start` in the block; `next` is the
-// index after its line end.
-struct LineInBlock {
-    uint16_t start;
-    uint16_t run;
-    uint16_t next;
-};
-
-// Finds the common line at the consumed bytes, taking nothing; false for any other line.
-bool common_line(pool::Slot slot, LineInBlock& line) {
-    const OpenFile& file = record(slot);
-    const uint16_t start = file.buffer_index;
-    const uint16_t left = static_cast<uint16_t>(file.buffer_count - start);
+// The common line at `at` of a block whose data ends at `end`: shorter than a line area, its
+// CR and the byte after it in the block. Gives the index after its line end, with `run` its
+// characters from `at`; 0 for any other line.
+uint16_t common_line_end(const uint8_t* block, uint16_t at, uint16_t end, uint16_t& run) {
+    const uint16_t left = static_cast<uint16_t>(end - at);
     const uint16_t scanned = left < LINE_AREA_SIZE ? left : LINE_AREA_SIZE;
-    const uint8_t* bytes = block_of(slot) + start;
-    const uint16_t run = ordinary_bytes(bytes, scanned);
-    if (run + 1 >= left || bytes[run] != CARRIAGE_RETURN) {
-        return false;
+    run = ordinary_bytes(block + at, scanned);
+    if (run + 1 >= left || block[at + run] != CARRIAGE_RETURN) {
+        return 0;
     }
-    const uint16_t line_end = bytes[run + 1] == LINE_FEED ? 2 : 1;
-    line = LineInBlock{start, run, static_cast<uint16_t>(start + run + line_end)};
-    return true;
+    return static_cast<uint16_t>(at + run + (block[at + run + 1] == LINE_FEED ? 2 : 1));
+}
+
+// Passes over at most `count` common lines at the consumed bytes of a disk file, making no
+// text, so that nothing moves the block; how many it passed.
+uint16_t pass_common_lines(pool::Slot slot, uint16_t count) {
+    OpenFile& file = record(slot);
+    const uint8_t* const block = block_of(slot);
+    uint16_t passed = 0;
+    uint16_t run = 0;
+    for (; passed < count; ++passed) {
+        const uint16_t next = common_line_end(block, file.buffer_index, file.buffer_count, run);
+        if (next == 0) {
+            break;
+        }
+        file.buffer_index = next;
+    }
+    return passed;
 }
 
 // A line of a disk file that is not the common one, gathered run by run. Its line end is CR,
@@ -432,16 +437,19 @@ bool common_line(pool::Slot slot, LineInBlock& line) {
 // A line of a disk file. The common one is taken at one go, with the one request for memory
 // that its characters make.
 Text disk_line(pool::Slot slot) {
-    LineInBlock line;
-    if (!common_line(slot, line)) {
+    const OpenFile& file = record(slot);
+    const uint16_t start = file.buffer_index;
+    uint16_t run = 0;
+    const uint16_t next = common_line_end(block_of(slot), start, file.buffer_count, run);
+    if (next == 0) {
         return disk_line_by_runs(slot);
     }
     Text text;
-    if (line.run > 0) {
-        grow(text, line.run); // may move the block's buffer
-        copy_bytes(writable_bytes(text), block_of(slot) + line.start, line.run);
+    if (run > 0) {
+        grow(text, run); // may move the block's buffer
+        copy_bytes(writable_bytes(text), block_of(slot) + start, run);
     }
-    record(slot).buffer_index = line.next;
+    record(slot).buffer_index = next;
     return text;
 }
 
@@ -551,15 +559,19 @@ Text read_line(FileNumber number) {
     return record(slot).kind == DISK_FILE ? disk_line(slot) : device_line(slot);
 }
 
-void skip_line(FileNumber number) {
+void skip_lines(FileNumber number, uint16_t count) {
     const pool::Slot slot = input_slot(number);
-    LineInBlock line;
-    if (record(slot).kind != DISK_FILE) {
-        device_line(slot);
-    } else if (common_line(slot, line)) {
-        record(slot).buffer_index = line.next;
-    } else {
-        disk_line_by_runs(slot);
+    while (count > 0) {
+        if (record(slot).kind == DISK_FILE) {
+            count = static_cast<uint16_t>(count - pass_common_lines(slot, count));
+            if (count == 0) {
+                return;
+            }
+            disk_line_by_runs(slot);
+        } else {
+            device_line(slot);
+        }
+        --count;
     }
 }
 

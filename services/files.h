@@ -28,10 +28,10 @@ void open_input(FileNumber number, const Text& name, const Text& mode, int16_t r
 // The next line of the file open under `number`, without its line end.
 Text read_line(FileNumber number);
 
-// Reads the next line as read_line does and forgets it. A line that read_line would take at
-// one go from the block in hand is passed over there, never made a text; any other is read
-// whole, with read_line's failures.
-void skip_line(FileNumber number);
+// Reads the next `count` lines as read_line does and forgets them. Lines that read_line would
+// take at one go from the block in hand are passed over there, never made texts; any other is
+// read whole, with read_line's failures.
+void skip_lines(FileNumber number, uint16_t count);
 
 // Closes the file open under `number`; never fails, and does nothing if it is not open.
 void close_file(FileNumber number);

@@ -1,4 +1,4 @@
-// read_line_fuzz.cpp - open_input, read_line and skip_line over any bytes, with any record
+// read_line_fuzz.cpp - open_input, read_line and skip_lines over any bytes, with any record
 // length a pool can hold beside the longest line, on a disk file and on a device, held line by
 // line to a straightforward model of the line rules.
 #include "services/files.h"
@@ -60,17 +60,17 @@ Reads model_reads(const std::string& bytes, bool device) {
     }
 }
 
-// With `skip_odd`, every odd-numbered line is passed over, and stands as an empty text.
-Reads system_reads(const std::string& bytes, bool device, int16_t record_length, bool skip_odd) {
+// Before each read, `skipped` lines are passed over with one skip_lines; each stands as an
+// empty text. Skipped lines whose pass fails are not counted.
+Reads system_reads(const std::string& bytes, bool device, int16_t record_length, uint16_t skipped) {
     fuzz::start(bytes, device);
     Reads reads{{}, 0};
     const auto failure = fuzz::failure_of([&] {
         open_input(1, text_literal("F"), text_literal("I"), record_length);
         for (;;) {
-            if (skip_odd && reads.lines.size() % 2 == 0) {
-                skip_line(1);
-                reads.lines.emplace_back();
-                continue;
+            if (skipped > 0) {
+                skip_lines(1, skipped);
+                reads.lines.resize(reads.lines.size() + skipped);
             }
             const Text line = read_line(1);
             reads.lines.emplace_back(reinterpret_cast<const char*>(bytes_of(line)), length(line));
@@ -82,15 +82,15 @@ Reads system_reads(const std::string& bytes, bool device, int16_t record_length,
 
 } // namespace
 
-// Input: a flags byte (bit 0: a device; bit 5: every odd-numbered line passed over; bit 7: the
-// bytes follow themselves as many more times as bits 1 to 4 say, so that lines past the
-// longest text can be met), the record length in two bytes, then the file's bytes.
+// Input: a flags byte (bit 0: a device; bits 5 and 6: the lines passed over before each read;
+// bit 7: the bytes follow themselves as many more times as bits 1 to 4 say, so that lines past
+// the longest text can be met), the record length in two bytes, then the file's bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < HEADER) {
         return 0;
     }
     const bool device = (data[0] & 1) != 0;
-    const bool skip_odd = (data[0] & 0x20) != 0;
+    const auto skipped = static_cast<uint16_t>((data[0] >> 5) & 3);
     const int repeats = (data[0] & 0x80) != 0 ? 1 + ((data[0] >> 1) & 0x0F) : 1;
     const auto record_length = static_cast<int16_t>(1 + (data[1] | data[2] << 8) % RECORD_LENGTHS);
     const std::string once(reinterpret_cast<const char*>(data + HEADER), size - HEADER);
@@ -99,16 +99,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes += once;
     }
     const Reads expected = model_reads(bytes, device);
-    const Reads got = system_reads(bytes, device, record_length, skip_odd);
-    if (got.lines.size() != expected.lines.size() || got.failure != expected.failure) {
+    const Reads got = system_reads(bytes, device, record_length, skipped);
+    // A pass that fails leaves its lines uncounted: the model may have up to `skipped` more.
+    const size_t uncounted = expected.lines.size() - got.lines.size();
+    if (expected.lines.size() < got.lines.size() || uncounted > skipped ||
+        (uncounted > 0 && got.lines.size() % (skipped + 1) != 0) ||
+        got.failure != expected.failure) {
         fuzz::disagree(std::to_string(got.lines.size()) + " lines and failure " +
                        std::to_string(got.failure) + ", the model " +
                        std::to_string(expected.lines.size()) + " and " +
                        std::to_string(expected.failure));
     }
-    for (size_t i = 0; i < got.lines.size(); ++i) {
-        const bool skipped = skip_odd && i % 2 == 0;
-        if (!skipped && got.lines[i] != expected.lines[i]) {
+    for (size_t i = skipped; i < got.lines.size(); i += skipped + 1) {
+        if (got.lines[i] != expected.lines[i]) {
             fuzz::disagree("line " + std::to_string(i + 1) + " differs from the model's");
         }
     }

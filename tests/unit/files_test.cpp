@@ -13,38 +13,48 @@
 
 namespace {
 
-// Every line a file gives, then "<62>" for the read that found nothing; the first `skipped`
-// lines are passed over with skip_line, each given as "[~]".
+// Every line a file gives, then "<62>" for the read that found nothing. The first `skipped`
+// lines are passed over with skip_lines, each given as "[~]": one call for each, or one call
+// for all of them `at_once`, which gives no "[~]" when it fails.
 std::string lines_of(const std::string& bytes, int16_t record_length,
                      fake::FileKind kind = fake::FileKind::disk,
-                     fake::Blocks blocks = fake::Blocks::in_buffer, int skipped = 0) {
+                     fake::Blocks blocks = fake::Blocks::in_buffer, uint16_t skipped = 0,
+                     bool at_once = false) {
     fake::reset();
     fake::machine().files["F"] = fake::File{bytes, kind};
     fake::machine().blocks = blocks;
     std::string lines;
     const auto failure = fake::failure_of([&] {
         open_input(1, text("F"), text("I"), record_length);
-        for (int line = 1;; ++line) {
-            if (line <= skipped) {
-                skip_line(1);
-                lines += "[~]";
-            } else {
+        if (at_once) {
+            skip_lines(1, skipped);
+        }
+        for (uint16_t line = 1;; ++line) {
+            if (line > skipped) {
                 lines += "[" + string_of(read_line(1)) + "]";
+                continue;
             }
+            if (!at_once) {
+                skip_lines(1, 1);
+            }
+            lines += "[~]";
         }
     });
     return lines + "<" + std::to_string(failure.value_or(0)) + ">";
 }
 
 // What lines_of gives when the first `skipped` of the `lines` it gave are passed over.
-std::string with_skipped(const std::string& lines, int skipped) {
-    std::string result;
+std::string with_skipped(const std::string& lines, uint16_t skipped, bool at_once) {
+    std::string passed;
     size_t at = 0;
-    for (; skipped > 0 && lines[at] == '['; --skipped) {
+    for (uint16_t line = 0; line < skipped; ++line) {
+        if (lines[at] != '[') {
+            return at_once ? lines.substr(at) : passed + lines.substr(at);
+        }
         at = lines.find(']', at) + 1;
-        result += "[~]";
+        passed += "[~]";
     }
-    return result + lines.substr(at);
+    return passed + lines.substr(at);
 }
 
 struct LineCase {
@@ -86,8 +96,8 @@ TEST(ReadLine, FollowsTheLineRulesWhereverABlockEnds) {
     }
 }
 
-// Passing a line over ends where reading it would, and fails as reading it would.
-TEST(SkipLine, EndsAndFailsWhereReadLineWould) {
+// Passing lines over ends where reading them would, and fails as reading them would.
+TEST(SkipLines, EndAndFailWhereReadLineWould) {
     const std::string longest(limits::TEXT_MAX_LENGTH, 'L');
     const std::string area(300, 'x');
     const std::string cases[] = {
@@ -100,6 +110,7 @@ TEST(SkipLine, EndsAndFailsWhereReadLineWould) {
         "ab\x1a"
         "cd\r\n",
         "last",
+        "1\r\n2\r3\r\n\r\n5\r\n",
         area + "\r\n" + area + "\r\nz",
         longest + "\r\nz",
         longest + "L\r\nz",
@@ -109,30 +120,35 @@ TEST(SkipLine, EndsAndFailsWhereReadLineWould) {
             for (const int16_t record_length : {1, 2, 7, 128}) {
                 const std::string read =
                     lines_of(bytes, record_length, fake::FileKind::disk, blocks);
-                for (int skipped = 1; skipped <= 3; ++skipped) {
-                    EXPECT_EQ(lines_of(bytes, record_length, fake::FileKind::disk, blocks, skipped),
-                              with_skipped(read, skipped))
-                        << "record length " << record_length << ", " << skipped << " skipped of "
-                        << bytes.substr(0, 20);
+                for (uint16_t skipped = 1; skipped <= 5; ++skipped) {
+                    for (const bool at_once : {false, true}) {
+                        EXPECT_EQ(lines_of(bytes, record_length, fake::FileKind::disk, blocks,
+                                           skipped, at_once),
+                                  with_skipped(read, skipped, at_once))
+                            << "record length " << record_length << ", " << skipped
+                            << (at_once ? " skipped at once of " : " skipped of ")
+                            << bytes.substr(0, 20);
+                    }
                 }
             }
         }
     }
     EXPECT_EQ(lines_of("a\r\nb\r", 128, fake::FileKind::device, fake::Blocks::in_buffer, 1),
               "[~][\nb]<62>");
-    EXPECT_EQ(fake::failure_of([] { skip_line(3); }), 52);
+    EXPECT_EQ(fake::failure_of([] { skip_lines(3, 1); }), 52);
 }
 
-// A short line in the block in hand is passed over without a text: it asks the pool for
-// nothing, where reading it would.
-TEST(SkipLine, TakesNoMemoryForAShortLine) {
+// Short lines in the block in hand are passed over without texts: they ask the pool for
+// nothing, where reading one would.
+TEST(SkipLines, TakeNoMemoryForShortLines) {
     fake::reset();
-    fake::machine().files["F"] = fake::File{"one\r\ntwo\r\n"};
+    fake::machine().files["F"] = fake::File{"one\r\ntwo\r\nthree\r\n"};
     open_input(1, text("F"), text("I"), 128);
     pool::fail_allocations_from(1);
-    EXPECT_EQ(fake::failure_of([] { skip_line(1); }), std::nullopt);
+    EXPECT_EQ(fake::failure_of([] { skip_lines(1, 2); }), std::nullopt);
     EXPECT_EQ(fake::failure_of([] { read_line(1); }), 7);
     pool::fail_allocations_from(0);
+    EXPECT_EQ(string_of(read_line(1)), "three");
     close_file(1);
 }
 
