@@ -291,16 +291,20 @@ bool any_low_byte(const uint8_t* bytes) {
 
 // How many of `count` bytes come before the first CR or Ctrl-Z. Of a word that has a byte
 // below 27 only that byte is looked at; it may be a tab or an LF, and the search goes on.
-// Most lines end within their first few words, which are tested one by one; four at once
-// only past them.
+// Most lines end within their first few words, which are tested one by one.
 uint16_t ordinary_bytes(const uint8_t* bytes, uint16_t count) {
     size_t at = 0;
     while (count - at >= sizeof(Word)) {
         const Word low = low_bytes(bytes + at);
         if (low == 0) {
             at += sizeof(Word);
-            while (at >= BYTES_TESTED && count - at >= BYTES_TESTED && !any_low_byte(bytes + at)) {
-                at += BYTES_TESTED;
+            // Where a word holds eight bytes, a long line's bytes go four words at a time past
+            // its first few; the 16-bit build keeps the smaller loop.
+            if constexpr (sizeof(Word) == 8) {
+                while (at >= BYTES_TESTED && count - at >= BYTES_TESTED &&
+                       !any_low_byte(bytes + at)) {
+                    at += BYTES_TESTED;
+                }
             }
             continue;
         }
@@ -385,33 +389,60 @@ Text last_line(Line& line) {
     return finished(line);
 }
 
-// The common line at `at` of a block whose data ends at `end`: shorter than a line area, its
-// CR and the byte after it in the block. Gives the index after its line end, with `run` its
-// characters from `at`; 0 for any other line.
-uint16_t common_line_end(const uint8_t* block, uint16_t at, uint16_t end, uint16_t& run) {
-    const uint16_t left = static_cast<uint16_t>(end - at);
-    const uint16_t scanned = left < LINE_AREA_SIZE ? left : LINE_AREA_SIZE;
-    run = ordinary_bytes(block + at, scanned);
-    if (run + 1 >= left || block[at + run] != CARRIAGE_RETURN) {
+// The common line at `start` of a block whose data ends at `end`: its CR comes within a line
+// area and has a byte after it in the block. Gives the index after its line end, with `run`
+// its characters; 0 for any other line. Its bytes are tested a word at a time.
+uint16_t common_line_end(const uint8_t* block, uint16_t start, uint16_t end, uint16_t& run) {
+    const size_t limit = end - start > LINE_AREA_SIZE ? start + LINE_AREA_SIZE : end;
+    size_t at = start;
+    for (;;) {
+        Word low = 0;
+        while (limit - at >= sizeof(Word) && (low = low_bytes(block + at)) == 0) {
+            at += sizeof(Word);
+        }
+        if (low != 0) {
+            at += static_cast<size_t>(__builtin_ctzl(low)) / 8;
+        } else {
+            while (at < limit && block[at] > CTRL_Z) {
+                ++at;
+            }
+            if (at == limit) {
+                return 0;
+            }
+        }
+        if (block[at] == CARRIAGE_RETURN) {
+            break;
+        }
+        if (block[at] == CTRL_Z) {
+            return 0;
+        }
+        ++at; // a tab, an LF or another control character belongs to the line
+    }
+    if (at + 1 >= end) {
         return 0;
     }
-    return static_cast<uint16_t>(at + run + (block[at + run + 1] == LINE_FEED ? 2 : 1));
+    run = static_cast<uint16_t>(at - start);
+    return static_cast<uint16_t>(at + (block[at + 1] == LINE_FEED ? 2 : 1));
 }
 
 // Passes over at most `count` common lines at the consumed bytes of a disk file, making no
-// text, so that nothing moves the block; how many it passed.
-uint16_t pass_common_lines(pool::Slot slot, uint16_t count) {
+// text, so that nothing moves the block; how many it passed, with `run` the characters of the
+// last one.
+uint16_t pass_common_lines(pool::Slot slot, uint16_t count, uint16_t& run) {
     OpenFile& file = record(slot);
     const uint8_t* const block = block_of(slot);
+    const uint16_t end = file.buffer_count;
+    uint16_t at = file.buffer_index;
     uint16_t passed = 0;
-    uint16_t run = 0;
-    for (; passed < count; ++passed) {
-        const uint16_t next = common_line_end(block, file.buffer_index, file.buffer_count, run);
+    for (uint16_t line_run = 0; passed < count; ++passed) {
+        const uint16_t next = common_line_end(block, at, end, line_run);
         if (next == 0) {
             break;
         }
-        file.buffer_index = next;
+        at = next;
+        run = line_run;
     }
+    file.buffer_index = at;
     return passed;
 }
 
@@ -435,21 +466,21 @@ uint16_t pass_common_lines(pool::Slot slot, uint16_t count) {
 }
 
 // A line of a disk file. The common one is taken at one go, with the one request for memory
-// that its characters make.
+// that its characters make; it counts as taken once its text is made.
 Text disk_line(pool::Slot slot) {
-    const OpenFile& file = record(slot);
-    const uint16_t start = file.buffer_index;
+    const uint16_t start = record(slot).buffer_index;
     uint16_t run = 0;
-    const uint16_t next = common_line_end(block_of(slot), start, file.buffer_count, run);
-    if (next == 0) {
+    if (pass_common_lines(slot, 1, run) == 0) {
         return disk_line_by_runs(slot);
     }
     Text text;
     if (run > 0) {
+        const uint16_t next = record(slot).buffer_index;
+        record(slot).buffer_index = start;
         grow(text, run); // may move the block's buffer
         copy_bytes(writable_bytes(text), block_of(slot) + start, run);
+        record(slot).buffer_index = next;
     }
-    record(slot).buffer_index = next;
     return text;
 }
 
@@ -563,7 +594,8 @@ void skip_lines(FileNumber number, uint16_t count) {
     const pool::Slot slot = input_slot(number);
     while (count > 0) {
         if (record(slot).kind == DISK_FILE) {
-            count = static_cast<uint16_t>(count - pass_common_lines(slot, count));
+            uint16_t run = 0;
+            count = static_cast<uint16_t>(count - pass_common_lines(slot, count, run));
             if (count == 0) {
                 return;
             }
