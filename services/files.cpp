@@ -447,9 +447,8 @@ uint16_t pass_common_lines(pool::Slot slot, uint16_t count, uint16_t& run) {
 }
 
 // A line of a disk file that is not the common one, gathered run by run. Its line end is CR,
-// with an LF right after it swallowed, from the next block if need be. Kept out of line, so
-// that the common line's path stays short.
-[[gnu::noinline]] Text disk_line_by_runs(pool::Slot slot) {
+// with an LF right after it swallowed, from the next block if need be.
+Text disk_line_by_runs(pool::Slot slot) {
     Line line{Text{}, 0};
     uint8_t byte = 0;
     while (next_disk_byte(slot, byte) && byte != CTRL_Z) {
@@ -485,7 +484,7 @@ Text disk_line(pool::Slot slot) {
 }
 
 // A line of a device, taken a byte at a time; an LF after its CR begins the next line.
-[[gnu::noinline]] Text device_line(pool::Slot slot) {
+Text device_line(pool::Slot slot) {
     Line line{Text{}, 0};
     uint8_t byte = 0;
     while (next_device_byte(slot, byte) && byte != CTRL_Z) {
