@@ -121,9 +121,7 @@ bool copy_name(const Text& name, NameArea& area) {
     if (count > NAME_AREA_LENGTH) {
         return false;
     }
-    for (uint16_t i = 0; i < count; ++i) {
-        area.bytes[i] = bytes_of(name)[i];
-    }
+    copy_bytes(area.bytes, bytes_of(name), count);
     area.bytes[count] = 0;
     return true;
 }

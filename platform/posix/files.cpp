@@ -109,9 +109,17 @@ size_t length_of(const uint8_t* name, size_t& last_part) {
     return length;
 }
 
+// Names and paths are copied eight bytes at a time, then byte by byte.
 void copy(void* to, const void* from, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        static_cast<uint8_t*>(to)[i] = static_cast<const uint8_t*>(from)[i];
+    auto* const into = static_cast<uint8_t*>(to);
+    const auto* const bytes = static_cast<const uint8_t*>(from);
+    size_t i = 0;
+    for (uint64_t word; i + sizeof word <= count; i += sizeof word) {
+        __builtin_memcpy(&word, bytes + i, sizeof word);
+        __builtin_memcpy(into + i, &word, sizeof word);
+    }
+    for (; i < count; ++i) {
+        into[i] = bytes[i];
     }
 }
 
