@@ -390,7 +390,7 @@ Text last_line(Line& line) {
 // The common line at `start` of a block whose data ends at `end`: its CR comes within a line
 // area and has a byte after it in the block. Gives the index after its line end, with `run`
 // its characters; 0 for any other line. Its bytes are tested a word at a time.
-uint16_t common_line_end(const uint8_t* block, uint16_t start, uint16_t end, uint16_t& run) {
+size_t common_line_end(const uint8_t* block, size_t start, size_t end, uint16_t& run) {
     const size_t limit = end - start > LINE_AREA_SIZE ? start + LINE_AREA_SIZE : end;
     size_t at = start;
     for (;;) {
@@ -420,7 +420,7 @@ uint16_t common_line_end(const uint8_t* block, uint16_t start, uint16_t end, uin
         return 0;
     }
     run = static_cast<uint16_t>(at - start);
-    return static_cast<uint16_t>(at + (block[at + 1] == LINE_FEED ? 2 : 1));
+    return at + (block[at + 1] == LINE_FEED ? 2 : 1);
 }
 
 // Passes over at most `count` common lines at the consumed bytes of a disk file, making no
@@ -429,18 +429,18 @@ uint16_t common_line_end(const uint8_t* block, uint16_t start, uint16_t end, uin
 uint16_t pass_common_lines(pool::Slot slot, uint16_t count, uint16_t& run) {
     OpenFile& file = record(slot);
     const uint8_t* const block = block_of(slot);
-    const uint16_t end = file.buffer_count;
-    uint16_t at = file.buffer_index;
+    const size_t end = file.buffer_count;
+    size_t at = file.buffer_index;
     uint16_t passed = 0;
     for (uint16_t line_run = 0; passed < count; ++passed) {
-        const uint16_t next = common_line_end(block, at, end, line_run);
+        const size_t next = common_line_end(block, at, end, line_run);
         if (next == 0) {
             break;
         }
         at = next;
         run = line_run;
     }
-    file.buffer_index = at;
+    file.buffer_index = static_cast<uint16_t>(at);
     return passed;
 }
 
