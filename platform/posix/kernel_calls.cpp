@@ -1,9 +1,9 @@
 // kernel_calls.cpp - the system calls of a usual run made with the processor's own syscall
 // instruction; the kernel's answers are given as they come. Linux on x86-64 only; elsewhere
 // this file builds to nothing.
-#if defined(__linux__) && defined(__x86_64__)
-
 #include "platform/posix/kernel_calls.h"
+
+#ifdef POSIX_KERNEL_CALLS
 
 #include <cstdint>
 #include <fcntl.h>

@@ -1,8 +1,11 @@
 // kernel_calls.h - the system calls of a usual run made straight to the Linux kernel on
 // x86-64, answering as the kernel does: what the call gives, or the error number negated.
 // A run then binds no C-library function for them, and binding is most of what a short run
-// costs. Linux on x86-64 only.
+// costs. Linux on x86-64 with 64-bit pointers only, where POSIX_KERNEL_CALLS is defined.
 #pragma once
+
+#if defined(__linux__) && defined(__x86_64__) && !defined(__ILP32__)
+#define POSIX_KERNEL_CALLS 1
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -22,3 +25,5 @@ int sigaction(int signal_number, const struct sigaction* action, struct sigactio
 [[noreturn]] void end_process(int status);
 
 } // namespace posix::kernel
+
+#endif

@@ -3,14 +3,15 @@
 // built, the C library's functions for the rest. POSIX only.
 #include "platform/posix/system_calls.h"
 
+#include "platform/posix/kernel_calls.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#if defined(__linux__) && defined(__x86_64__)
-#include "platform/posix/kernel_calls.h"
+#ifdef POSIX_KERNEL_CALLS
 namespace direct = posix::kernel;
 #else
 // The C library's functions, answering as the kernel does.
