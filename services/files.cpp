@@ -321,49 +321,66 @@ uint16_t ordinary_bytes(const uint8_t* bytes, uint16_t count) {
 }
 
 // A line being read. The line area is the room at the end of its own text: the text grows by
-// an area before the area fills, so that bytes go straight from the block into the line, and
-// it grows once per LINE_AREA_SIZE characters, never per character.
+// whole areas before the area fills, so that bytes go straight from the block into the line,
+// and it grows at most once per LINE_AREA_SIZE characters, never per character.
 struct Line {
     Text text;
     uint16_t count; // characters gathered; the bytes of the text after them are the area's room
+    bool kept;      // false for a line that is only passed over: it is counted, never gathered
 };
 
 uint16_t room_in(const Line& line) {
     return static_cast<uint16_t>(length(line.text) - line.count);
 }
 
-// The size of the next area: LINE_AREA_SIZE, or what is left below the longest text. A line
-// that would be longer fails with 15 at its first character too many.
-uint16_t next_area(const Line& line) {
+// How many more characters the line may take below the longest text. A line that would be
+// longer fails with 15 at its first character too many.
+uint16_t left_below_longest(const Line& line) {
     const uint16_t left = static_cast<uint16_t>(limits::TEXT_MAX_LENGTH - line.count);
     if (left == 0) {
         raise_failure(failure::TEXT_TOO_LONG);
     }
+    return left;
+}
+
+// The size of the next area: LINE_AREA_SIZE, or what is left below the longest text.
+uint16_t next_area(const Line& line) {
+    const uint16_t left = left_below_longest(line);
     return left < LINE_AREA_SIZE ? left : LINE_AREA_SIZE;
 }
 
 // Copies the ordinary bytes of a disk file's block into the line at one go, up to a line end,
-// a Ctrl-Z, the end of the block or the end of the line's area; the bytes that decide
-// something are left for disk_line to take one by one. The next byte is an ordinary one.
+// a Ctrl-Z, the end of the block or the longest text; the bytes that decide something are
+// left for disk_line to take one by one. The next byte is an ordinary one. A run longer than
+// the room makes the text grow first, in one request, by the whole areas it needs (at most
+// to the longest text); a run that stops short at a CR or a Ctrl-Z is the last of its line,
+// and the text grows by no more than it. A line passed over only counts the run.
 void take_run(pool::Slot slot, Line& line) {
-    const uint16_t room = room_in(line);
-    const uint16_t area = room > 0 ? room : next_area(line);
+    const uint16_t most = left_below_longest(line);
     const OpenFile& file = record(slot);
     const uint16_t left = static_cast<uint16_t>(file.buffer_count - file.buffer_index);
-    const uint16_t scanned = left < area ? left : area;
+    const uint16_t scanned = left < most ? left : most;
     const uint16_t run = ordinary_bytes(block_of(slot) + file.buffer_index, scanned);
-    if (room == 0) {
-        // A run that stops short at a CR or a Ctrl-Z is the last of its line, and the new
-        // area need hold no more than it.
-        grow(line.text, run < scanned ? run : area); // may move the block's buffer
+    if (line.kept) {
+        const uint16_t room = room_in(line);
+        if (run > room) {
+            const uint16_t needed = static_cast<uint16_t>(run - room);
+            const uint16_t areas = static_cast<uint16_t>((needed + LINE_AREA_SIZE - 1) /
+                                                         LINE_AREA_SIZE * LINE_AREA_SIZE);
+            const uint16_t below_longest =
+                static_cast<uint16_t>(limits::TEXT_MAX_LENGTH - length(line.text));
+            grow(line.text, run < scanned           ? needed
+                            : areas < below_longest ? areas
+                                                    : below_longest); // may move the block
+        }
+        // The C library's copy, bound only by the run that meets a long line, is far the
+        // faster one over long runs. Its memmove, as every copy of the pool's: memcpy alone
+        // would need a later version of the C library, which every start-up checks.
+        __builtin_memmove(writable_bytes(line.text) + line.count,
+                          block_of(slot) + record(slot).buffer_index, run);
     }
-    OpenFile& moved = record(slot);
-    // The C library's copy, bound only by the run that meets a long line, is far the faster
-    // one over runs of up to a line area. Its memmove, as every copy of the pool's: memcpy
-    // alone would need a later version of the C library, which every start-up checks.
-    __builtin_memmove(writable_bytes(line.text) + line.count, block_of(slot) + moved.buffer_index,
-                      run);
     line.count = static_cast<uint16_t>(line.count + run);
+    OpenFile& moved = record(slot);
     moved.buffer_index = static_cast<uint16_t>(moved.buffer_index + run);
 }
 
@@ -444,10 +461,11 @@ uint16_t pass_common_lines(pool::Slot slot, uint16_t count, uint16_t& run) {
     return passed;
 }
 
-// A line of a disk file that is not the common one, gathered run by run. Its line end is CR,
-// with an LF right after it swallowed, from the next block if need be.
-Text disk_line_by_runs(pool::Slot slot) {
-    Line line{Text{}, 0};
+// A line of a disk file that is not the common one, gathered run by run, or with `kept` false
+// only passed over. Its line end is CR, with an LF right after it swallowed, from the next
+// block if need be.
+Text disk_line_by_runs(pool::Slot slot, bool kept) {
+    Line line{Text{}, 0, kept};
     uint8_t byte = 0;
     while (next_disk_byte(slot, byte) && byte != CTRL_Z) {
         if (byte == CARRIAGE_RETURN) {
@@ -468,7 +486,7 @@ Text disk_line(pool::Slot slot) {
     const uint16_t start = record(slot).buffer_index;
     uint16_t run = 0;
     if (pass_common_lines(slot, 1, run) == 0) {
-        return disk_line_by_runs(slot);
+        return disk_line_by_runs(slot, true);
     }
     Text text;
     if (run > 0) {
@@ -483,7 +501,7 @@ Text disk_line(pool::Slot slot) {
 
 // A line of a device, taken a byte at a time; an LF after its CR begins the next line.
 Text device_line(pool::Slot slot) {
-    Line line{Text{}, 0};
+    Line line{Text{}, 0, true};
     uint8_t byte = 0;
     while (next_device_byte(slot, byte) && byte != CTRL_Z) {
         if (byte == CARRIAGE_RETURN) {
@@ -596,7 +614,7 @@ void skip_lines(FileNumber number, uint16_t count) {
             if (count == 0) {
                 return;
             }
-            disk_line_by_runs(slot);
+            disk_line_by_runs(slot, false);
         } else {
             device_line(slot);
         }

@@ -28,9 +28,9 @@ void open_input(FileNumber number, const Text& name, const Text& mode, int16_t r
 // The next line of the file open under `number`, without its line end.
 Text read_line(FileNumber number);
 
-// Reads the next `count` lines as read_line does and forgets them. Lines that read_line would
-// take at one go from the block in hand are passed over there, never made texts; any other is
-// read whole, with read_line's failures.
+// Passes over the next `count` lines: they end where read_line would end them and fail as it
+// would (62 past the end of the data, 15 past the longest text). A disk file's lines are never
+// made texts, so passing them over asks the pool for nothing; a device's are read and dropped.
 void skip_lines(FileNumber number, uint16_t count);
 
 // Closes the file open under `number`; never fails, and does nothing if it is not open.

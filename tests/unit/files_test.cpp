@@ -138,18 +138,23 @@ TEST(SkipLines, EndAndFailWhereReadLineWould) {
     EXPECT_EQ(fake::failure_of([] { skip_lines(3, 1); }), 52);
 }
 
-// Short lines in the block in hand are passed over without texts: they ask the pool for
-// nothing, where reading one would.
-TEST(SkipLines, TakeNoMemoryForShortLines) {
-    fake::reset();
-    fake::machine().files["F"] = fake::File{"one\r\ntwo\r\nthree\r\n"};
-    open_input(1, text("F"), text("I"), 128);
-    pool::fail_allocations_from(1);
-    EXPECT_EQ(fake::failure_of([] { skip_lines(1, 2); }), std::nullopt);
-    EXPECT_EQ(fake::failure_of([] { read_line(1); }), 7);
-    pool::fail_allocations_from(0);
-    EXPECT_EQ(string_of(read_line(1)), "three");
-    close_file(1);
+// The lines of a disk file are passed over without texts, short or as long as a text can be,
+// within a block or across blocks: they ask the pool for nothing, where reading one would.
+TEST(SkipLines, AskNoMemoryOfADiskFile) {
+    const std::string lines = "one\r\n" + std::string(300, 'x') + "\r\n" +
+                              std::string(limits::TEXT_MAX_LENGTH, 'L') + "\r\nlast\r\n";
+    for (const fake::Blocks blocks : EVERY_WAY_OF_BLOCKS) {
+        fake::reset();
+        fake::machine().files["F"] = fake::File{lines};
+        fake::machine().blocks = blocks;
+        open_input(1, text("F"), text("I"), 128);
+        pool::fail_allocations_from(1);
+        EXPECT_EQ(fake::failure_of([] { skip_lines(1, 3); }), std::nullopt);
+        EXPECT_EQ(fake::failure_of([] { read_line(1); }), 7);
+        pool::fail_allocations_from(0);
+        EXPECT_EQ(string_of(read_line(1)), "last");
+        close_file(1);
+    }
 }
 
 TEST(ReadLine, MeetsACtrlZAgainOnEveryLaterRead) {

@@ -134,10 +134,12 @@ TEST_P(OutOfMemory, AtEveryRequestEndsWithTheReportAndLeavesNothingBehind) {
         }
         EXPECT_GT(n, 1) << "a run that asks for nothing cannot be cut short";
         // Every step from the command tail on makes a text or a record, but the cleaning of
-        // the tail, which works in place, and the close.
+        // the tail, which works in place, the dropped lines, which are passed over without
+        // texts however long they are, and the close.
         std::set<uint32_t> steps_that_ask(std::begin(STEPS_OF_A_RUN) + 2, std::end(STEPS_OF_A_RUN));
         for (const uint32_t in_place :
-             {FAILURE_LOCATIONS.clean_command_tail, FAILURE_LOCATIONS.close_birth_file}) {
+             {FAILURE_LOCATIONS.clean_command_tail, FAILURE_LOCATIONS.read_dropped_line,
+              FAILURE_LOCATIONS.close_birth_file}) {
             steps_that_ask.erase(in_place);
         }
         EXPECT_EQ(steps_met, steps_that_ask);
