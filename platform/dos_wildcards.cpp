@@ -78,6 +78,15 @@ Folded code_page_character(const uint8_t* bytes, size_t& at, size_t) {
     return capital < 0x80 ? capital : FIRST_BYTE_CHARACTER + capital;
 }
 
+bool has_wildcard(const uint8_t* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (bytes[i] == '*' || bytes[i] == '?') {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool name_matches(const Name& pattern, const Name& name) {
     const SplitName wanted = split_at_last_dot(whole(pattern));
     const SplitName candidate = split_at_last_dot(whole(name));

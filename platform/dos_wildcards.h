@@ -33,6 +33,9 @@ struct Name {
     CharacterReader read;
 };
 
+// True when the `count` bytes hold a "*" or a "?", which makes them a pattern.
+bool has_wildcard(const uint8_t* bytes, size_t count);
+
 // True when `name` matches `pattern` as DOS matches a search.
 bool name_matches(const Name& pattern, const Name& name);
 

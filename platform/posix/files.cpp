@@ -2,6 +2,7 @@
 // part by part, with "\" or "/" between directories, as typed or else by the one entry that
 // folds alike, a search for normal files with DOS's wildcards, opens that never create, block
 // or take a terminal, and positioned block reads. POSIX calls only.
+#include "platform/dos_wildcards.h"
 #include "platform/platform.h"
 #include "platform/posix/dos_errors.h"
 #include "platform/posix/name_match.h"
@@ -281,15 +282,6 @@ struct Search {
 };
 Search search;
 
-bool has_wildcard(const uint8_t* part, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        if (part[i] == '*' || part[i] == '?') {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool is_hidden(const char* name, bool dot_entry) {
     return name[0] == '.' && !dot_entry && (search.attribute & HIDDEN_ATTRIBUTE) == 0;
 }
@@ -390,7 +382,7 @@ DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& ent
         return PATH_NOT_FOUND;
     }
     search.attribute = attribute;
-    search.wildcard = has_wildcard(part, part_length);
+    search.wildcard = dos_wildcards::has_wildcard(part, part_length);
     if (!search.wildcard) {
         const DosStatus status = named_entry(part, part_length, entry);
         if (platform::succeeded(status) && length < sizeof search.name) {

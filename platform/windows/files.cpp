@@ -74,13 +74,8 @@ size_t last_part_of(const NameArea& area) {
 // ---------------------------------------------------------------------------------------------
 // Device names.
 
-bool has_wildcard(const char* bytes, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        if (bytes[i] == '*' || bytes[i] == '?') {
-            return true;
-        }
-    }
-    return false;
+bool has_wildcard_in(const char* part, size_t count) {
+    return dos_wildcards::has_wildcard(reinterpret_cast<const uint8_t*>(part), count);
 }
 
 // The length of the device name that the part names before any extension, or 0.
@@ -262,7 +257,7 @@ DosStatus name_to_open(const NameArea& area, OpenName& name) {
     const size_t last_part = last_part_of(area);
     const char* part = area.bytes + last_part;
     const size_t part_length = area.length - last_part;
-    if (part_length == 0 || has_wildcard(part, part_length) ||
+    if (part_length == 0 || has_wildcard_in(part, part_length) ||
         device_name_length(part, part_length) > 0) {
         __builtin_memcpy(name.bytes, area.bytes, area.length + 1);
         return platform::SUCCESS;
@@ -321,7 +316,7 @@ DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& ent
     const char* part = area.bytes + last_part;
     const size_t part_length = area.length - last_part;
     search.attribute = attribute;
-    if (has_wildcard(part, part_length)) {
+    if (has_wildcard_in(part, part_length)) {
         return find_matching(area, last_part, entry);
     }
     if (const size_t device = device_name_length(part, part_length); device > 0) {

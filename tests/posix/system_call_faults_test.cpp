@@ -98,7 +98,13 @@ bool interfere(Call call) {
     return error == 0;
 }
 
-// The calls that answer as the kernel does give the error negated.
+// For the calls that answer as the kernel does: the error negated when the call is to fail,
+// else what the real call answers.
+template <typename RealCall> auto kernel_answer(Call call, RealCall real) -> decltype(real()) {
+    const int error = interference(call);
+    return error != 0 ? -error : real();
+}
+
 int replaced_open(const char* path, int flags) {
     if (std::strcmp(path, "/dev/tty") == 0) {
         return -ENXIO; // never the terminal of whoever runs the tests
@@ -120,24 +126,22 @@ const posix::SystemCalls REPLACED = {
         return world.real.close(descriptor);
     },
     [](int descriptor, struct stat* status) {
-        const int error = interference(Call::fstat);
-        return error != 0 ? -error : world.real.fstat(descriptor, status);
+        return kernel_answer(Call::fstat, [&] { return world.real.fstat(descriptor, status); });
     },
     [](int directory, const char* path, struct stat* status, int flags) {
-        const int error = interference(Call::fstatat);
-        return error != 0 ? -error : world.real.fstatat(directory, path, status, flags);
+        return kernel_answer(Call::fstatat,
+                             [&] { return world.real.fstatat(directory, path, status, flags); });
     },
     [](const char* directory) {
-        const int error = interference(Call::may_list);
-        return error != 0 ? -error : world.real.may_list(directory);
+        return kernel_answer(Call::may_list, [&] { return world.real.may_list(directory); });
     },
-    [](int descriptor, void* buffer, size_t count, off_t offset) -> ssize_t {
-        const int error = interference(Call::pread);
-        return error != 0 ? -error : world.real.pread(descriptor, buffer, count, offset);
+    [](int descriptor, void* buffer, size_t count, off_t offset) {
+        return kernel_answer(Call::pread,
+                             [&] { return world.real.pread(descriptor, buffer, count, offset); });
     },
-    [](int descriptor, void* buffer, size_t count) -> ssize_t {
-        const int error = interference(Call::read);
-        return error != 0 ? -error : world.real.read(descriptor, buffer, count);
+    [](int descriptor, void* buffer, size_t count) {
+        return kernel_answer(Call::read,
+                             [&] { return world.real.read(descriptor, buffer, count); });
     },
     [](int descriptor, const void* bytes, size_t count) -> ssize_t {
         std::string* kept = descriptor == STDOUT_FILENO   ? &world.standard_output
@@ -154,8 +158,8 @@ const posix::SystemCalls REPLACED = {
         return world.real.ioctl(descriptor, request, argument);
     },
     [](int signal_number, const struct sigaction* action, struct sigaction* previous) {
-        const int error = interference(Call::sigaction);
-        return error != 0 ? -error : world.real.sigaction(signal_number, action, previous);
+        return kernel_answer(Call::sigaction,
+                             [&] { return world.real.sigaction(signal_number, action, previous); });
     },
     [](int status) { throw ProcessEnded{status}; },
 
