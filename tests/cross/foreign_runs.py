@@ -9,8 +9,9 @@ FOREIGN_AGECHECK = str(Path(__file__).resolve().parent / "foreign_agecheck")
 
 
 def answer(command, directory, date=None):
-    """The exit code and standard error of `command` run in `directory`, its clock at noon of
-    `date` ("YYYY-MM-DD") or the real one. A new session: no controlling terminal."""
+    """The exit code and standard error of `command` run in `directory`, in a new session (no
+    controlling terminal). With `date` ("YYYY-MM-DD") a foreign program's clock stands at noon of
+    that day; the build host's own program, which nothing preloads here, keeps the real one."""
     environment = dict(os.environ)
     if date is not None:
         environment["FAKETIME"] = f"@{date} 12:00:00"
