@@ -19,10 +19,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The program needs the C library alone; dpkg-shlibdeps states which version of it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-# The package's members carry the modes of the staged files: directories get theirs here, not
-# from the umask of whoever builds. Their times are SOURCE_DATE_EPOCH's when it is set.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The copyright file in Debian's machine-readable form, holder and terms read from LICENSE,
 # so that the licence has one home.
