@@ -262,59 +262,44 @@ bool next_device_byte(pool::Slot slot, uint8_t& byte) {
     return got == 1;
 }
 
-// Ordinary bytes are tested a machine word at a time (unsigned long: 8 bytes on 64-bit hosts,
-// 4 in the 16-bit build) for a byte below 27, which CR and Ctrl-Z both are:
-// (x - ONES * n) & ~x & HIGHS has the high bit of each byte of x below n set (n at most 128),
-// exact up to the first one, which is the lowest on these little-endian machines.
+// A line's bytes are tested a machine word at a time only to pass over the words that hold no
+// byte below 27, as CR and Ctrl-Z both are; the first such byte is then found by a byte loop,
+// so the scan gives the same bytes on any byte order. A word is an unsigned long: 4 bytes in
+// the 16-bit build and on 64-bit Windows, 8 on 64-bit POSIX hosts.
 using Word = unsigned long;
+static_assert(__CHAR_BIT__ == 8 && sizeof(Word) >= 4, "a word holds whole 8-bit bytes");
 constexpr Word ONES = ~Word{0} / 0xFF;
 constexpr Word HIGHS = ONES * 0x80;
-constexpr size_t WORDS_TESTED = 4; // at once, while no byte of them is below 27
-constexpr size_t BYTES_TESTED = WORDS_TESTED * sizeof(Word);
 
-Word low_bytes(const uint8_t* bytes) {
+// Whether any of the word's bytes at `bytes` is below 27. (x - ONES * n) & ~x & HIGHS is not 0
+// exactly when some byte of x is below n (n at most 128), whatever the order of the bytes in x;
+// which bit is set says nothing reliable about which byte it was.
+bool has_low_byte(const uint8_t* bytes) {
     constexpr Word BELOW_ENDS = ONES * (CTRL_Z + 1);
     Word word;
-    __builtin_memcpy(&word, bytes, sizeof word);
-    return (word - BELOW_ENDS) & ~word & HIGHS;
+    __builtin_memcpy(&word, bytes, sizeof word); // a load that needs no alignment
+    return ((word - BELOW_ENDS) & ~word & HIGHS) != 0;
 }
 
-bool any_low_byte(const uint8_t* bytes) {
-    Word low = 0;
-    for (size_t i = 0; i < WORDS_TESTED; ++i) {
-        low |= low_bytes(bytes + i * sizeof(Word));
-    }
-    return low != 0;
+bool ends_run(uint8_t byte) {
+    return byte == CARRIAGE_RETURN || byte == CTRL_Z;
 }
 
-// How many of `count` bytes come before the first CR or Ctrl-Z. Of a word that has a byte
-// below 27 only that byte is looked at; it may be a tab or an LF, and the search goes on.
-// Most lines end within their first few words, which are tested one by one.
+// How many of `count` bytes come before the first CR or Ctrl-Z. A word with a byte below 27
+// is looked at byte by byte: the byte may be a tab or an LF, and the search goes on.
 uint16_t ordinary_bytes(const uint8_t* bytes, uint16_t count) {
     size_t at = 0;
-    while (count - at >= sizeof(Word)) {
-        const Word low = low_bytes(bytes + at);
-        if (low == 0) {
-            at += sizeof(Word);
-            // Where a word holds eight bytes, a long line's bytes go four words at a time past
-            // its first few; the 16-bit build keeps the smaller loop.
-            if constexpr (sizeof(Word) == 8) {
-                while (at >= BYTES_TESTED && count - at >= BYTES_TESTED &&
-                       !any_low_byte(bytes + at)) {
-                    at += BYTES_TESTED;
-                }
-            }
+    while (at < count) {
+        const size_t word_end = at + sizeof(Word);
+        if (word_end <= count && !has_low_byte(bytes + at)) {
+            at = word_end;
             continue;
         }
-        at += static_cast<size_t>(__builtin_ctzl(low)) / 8;
-        if (bytes[at] == CARRIAGE_RETURN || bytes[at] == CTRL_Z) {
-            return static_cast<uint16_t>(at);
-        }
-        ++at;
-    }
-    for (; at < count; ++at) {
-        if (bytes[at] == CARRIAGE_RETURN || bytes[at] == CTRL_Z) {
-            return static_cast<uint16_t>(at);
+        const size_t stop = word_end < count ? word_end : count;
+        for (; at < stop; ++at) {
+            if (ends_run(bytes[at])) {
+                return static_cast<uint16_t>(at);
+            }
         }
     }
     return count;
@@ -406,34 +391,11 @@ Text last_line(Line& line) {
 
 // The common line at `start` of a block whose data ends at `end`: its CR comes within a line
 // area and has a byte after it in the block. Gives the index after its line end, with `run`
-// its characters; 0 for any other line. Its bytes are tested a word at a time.
+// its characters; 0 for any other line.
 size_t common_line_end(const uint8_t* block, size_t start, size_t end, uint16_t& run) {
-    const size_t limit = end - start > LINE_AREA_SIZE ? start + LINE_AREA_SIZE : end;
-    size_t at = start;
-    for (;;) {
-        Word low = 0;
-        while (limit - at >= sizeof(Word) && (low = low_bytes(block + at)) == 0) {
-            at += sizeof(Word);
-        }
-        if (low != 0) {
-            at += static_cast<size_t>(__builtin_ctzl(low)) / 8;
-        } else {
-            while (at < limit && block[at] > CTRL_Z) {
-                ++at;
-            }
-            if (at == limit) {
-                return 0;
-            }
-        }
-        if (block[at] == CARRIAGE_RETURN) {
-            break;
-        }
-        if (block[at] == CTRL_Z) {
-            return 0;
-        }
-        ++at; // a tab, an LF or another control character belongs to the line
-    }
-    if (at + 1 >= end) {
+    const size_t scanned = end - start > LINE_AREA_SIZE ? LINE_AREA_SIZE : end - start;
+    const size_t at = start + ordinary_bytes(block + start, static_cast<uint16_t>(scanned));
+    if (at == start + scanned || block[at] == CTRL_Z || at + 1 >= end) {
         return 0;
     }
     run = static_cast<uint16_t>(at - start);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,43 @@ TEST(ReadLine, FollowsTheLineRulesWhereverABlockEnds) {
                     << "record length " << record_length << " of " << c.bytes;
             }
             EXPECT_EQ(lines_of(c.bytes, 128, fake::FileKind::disk, blocks), c.lines);
+        }
+    }
+}
+
+// What lines_of gives for a disk file of short lines, by the line rules alone: a line ends at
+// CR, which takes one LF after it along; nothing is read behind a Ctrl-Z.
+std::string lines_by_rules(const std::string& bytes) {
+    const std::string data = bytes.substr(0, bytes.find('\x1a'));
+    std::string lines;
+    for (size_t at = 0; at < data.size();) {
+        const size_t end = std::min(data.find('\r', at), data.size());
+        lines += "[" + data.substr(at, end - at) + "]";
+        at = end + (data.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines + "<62>";
+}
+
+// The words of a block are tested at once for a line end: every byte that is or looks like one
+// (below 27, or with its high bit set), at every offset of a line that starts at every offset of
+// a word, must end the line exactly where the rules do, read or passed over.
+TEST(ReadLine, FindsEachLineEndWhereverItFallsInAWord) {
+    const char odd_bytes[] = {'\r', '\n', '\x1a', '\0', '\t', '\x80', '\xff'};
+    for (const char odd : odd_bytes) {
+        for (size_t shift = 0; shift < 8; ++shift) {
+            for (size_t offset = 0; offset <= 40; ++offset) {
+                std::string line(41, 'x');
+                line[offset] = odd;
+                const std::string bytes = std::string(shift, 's') + "\r" + line + "\r\nlast\r\n";
+                const std::string lines = lines_by_rules(bytes);
+                for (const fake::Blocks blocks : EVERY_WAY_OF_BLOCKS) {
+                    ASSERT_EQ(lines_of(bytes, 128, fake::FileKind::disk, blocks), lines)
+                        << "byte " << int(odd) << " at " << offset << ", shift " << shift;
+                    ASSERT_EQ(lines_of(bytes, 128, fake::FileKind::disk, blocks, 2, true),
+                              with_skipped(lines, 2, true))
+                        << "byte " << int(odd) << " at " << offset << ", shift " << shift;
+                }
+            }
         }
     }
 }
