@@ -4,6 +4,7 @@
 // its slot after anything that may allocate.
 #include "services/files.h"
 
+#include "services/bytes.h"
 #include "services/limits.h"
 
 namespace {
@@ -190,8 +191,8 @@ void open_named_device(OpenFile& file, FileKind kind) {
 }
 
 // Reads the next block of a disk file from the byte after the consumed ones; false when
-// there was none. Kept out of line: it is the rare step of a disk file's line.
-[[gnu::noinline]] bool read_block(pool::Slot slot) {
+// there was none.
+bool read_block(pool::Slot slot) {
     uint32_t position = 0;
     invoke_dos(platform::seek(record(slot).handle,
                               record(slot).buffer_start + record(slot).buffer_index, position));
@@ -358,11 +359,8 @@ void take_run(pool::Slot slot, Line& line) {
                             : areas < below_longest ? areas
                                                     : below_longest); // may move the block
         }
-        // The C library's copy, bound only by the run that meets a long line, is far the
-        // faster one over long runs. Its memmove, as every copy of the pool's: memcpy alone
-        // would need a later version of the C library, which every start-up checks.
-        __builtin_memmove(writable_bytes(line.text) + line.count,
-                          block_of(slot) + record(slot).buffer_index, run);
+        copy_bytes(writable_bytes(line.text) + line.count,
+                   block_of(slot) + record(slot).buffer_index, run);
     }
     line.count = static_cast<uint16_t>(line.count + run);
     OpenFile& moved = record(slot);
@@ -389,44 +387,10 @@ Text last_line(Line& line) {
     return finished(line);
 }
 
-// The common line at `start` of a block whose data ends at `end`: its CR comes within a line
-// area and has a byte after it in the block. Gives the index after its line end, with `run`
-// its characters; 0 for any other line.
-size_t common_line_end(const uint8_t* block, size_t start, size_t end, uint16_t& run) {
-    const size_t scanned = end - start > LINE_AREA_SIZE ? LINE_AREA_SIZE : end - start;
-    const size_t at = start + ordinary_bytes(block + start, static_cast<uint16_t>(scanned));
-    if (at == start + scanned || block[at] == CTRL_Z || at + 1 >= end) {
-        return 0;
-    }
-    run = static_cast<uint16_t>(at - start);
-    return at + (block[at + 1] == LINE_FEED ? 2 : 1);
-}
-
-// Passes over at most `count` common lines at the consumed bytes of a disk file, making no
-// text, so that nothing moves the block; how many it passed, with `run` the characters of the
-// last one.
-uint16_t pass_common_lines(pool::Slot slot, uint16_t count, uint16_t& run) {
-    OpenFile& file = record(slot);
-    const uint8_t* const block = block_of(slot);
-    const size_t end = file.buffer_count;
-    size_t at = file.buffer_index;
-    uint16_t passed = 0;
-    for (uint16_t line_run = 0; passed < count; ++passed) {
-        const size_t next = common_line_end(block, at, end, line_run);
-        if (next == 0) {
-            break;
-        }
-        at = next;
-        run = line_run;
-    }
-    file.buffer_index = static_cast<uint16_t>(at);
-    return passed;
-}
-
-// A line of a disk file that is not the common one, gathered run by run, or with `kept` false
-// only passed over. Its line end is CR, with an LF right after it swallowed, from the next
-// block if need be.
-Text disk_line_by_runs(pool::Slot slot, bool kept) {
+// A line of a disk file, gathered run by run, or with `kept` false only passed over, so that
+// it asks the pool for nothing. Its line end is CR, with an LF right after it swallowed, from
+// the next block if need be.
+Text disk_line(pool::Slot slot, bool kept) {
     Line line{Text{}, 0, kept};
     uint8_t byte = 0;
     while (next_disk_byte(slot, byte) && byte != CTRL_Z) {
@@ -440,25 +404,6 @@ Text disk_line_by_runs(pool::Slot slot, bool kept) {
         take_run(slot, line);
     }
     return last_line(line);
-}
-
-// A line of a disk file. The common one is taken at one go, with the one request for memory
-// that its characters make; it counts as taken once its text is made.
-Text disk_line(pool::Slot slot) {
-    const uint16_t start = record(slot).buffer_index;
-    uint16_t run = 0;
-    if (pass_common_lines(slot, 1, run) == 0) {
-        return disk_line_by_runs(slot, true);
-    }
-    Text text;
-    if (run > 0) {
-        const uint16_t next = record(slot).buffer_index;
-        record(slot).buffer_index = start;
-        grow(text, run); // may move the block's buffer
-        copy_bytes(writable_bytes(text), block_of(slot) + start, run);
-        record(slot).buffer_index = next;
-    }
-    return text;
 }
 
 // A line of a device, taken a byte at a time; an LF after its CR begins the next line.
@@ -512,7 +457,8 @@ Text find_file(const Text& name, uint16_t attribute) {
     }
     const uint8_t last = bytes_of(name)[length(name) - 1];
     if (last == ':' || last == '\\') {
-        __builtin_memcpy(area.bytes + length(name), ANY_FILE, sizeof ANY_FILE);
+        copy_bytes(area.bytes + length(name), reinterpret_cast<const uint8_t*>(ANY_FILE),
+                   sizeof ANY_FILE);
     }
     platform::FoundEntry entry;
     platform::DosStatus status =
@@ -564,23 +510,17 @@ void open_input(FileNumber number, const Text& name, const Text& mode, int16_t r
 
 Text read_line(FileNumber number) {
     const pool::Slot slot = input_slot(number);
-    return record(slot).kind == DISK_FILE ? disk_line(slot) : device_line(slot);
+    return record(slot).kind == DISK_FILE ? disk_line(slot, true) : device_line(slot);
 }
 
 void skip_lines(FileNumber number, uint16_t count) {
     const pool::Slot slot = input_slot(number);
-    while (count > 0) {
+    for (; count > 0; --count) {
         if (record(slot).kind == DISK_FILE) {
-            uint16_t run = 0;
-            count = static_cast<uint16_t>(count - pass_common_lines(slot, count, run));
-            if (count == 0) {
-                return;
-            }
-            disk_line_by_runs(slot, false);
+            disk_line(slot, false);
         } else {
             device_line(slot);
         }
-        --count;
     }
 }
 
