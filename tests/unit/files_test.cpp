@@ -207,16 +207,21 @@ TEST(ReadLine, OnADeviceKeepsTheLineFeedAfterACarriageReturn) {
     EXPECT_EQ(lines_of("a\r\nb\r", 128, fake::FileKind::device), "[a][\nb]<62>");
 }
 
-TEST(ReadLine, ReadsTheLongestLineWholeAndFails15OneByteLater) {
-    const fake::FileKind disk = fake::FileKind::disk;
-    for (const fake::Blocks blocks : EVERY_WAY_OF_BLOCKS) {
-        for (const std::string& end : {std::string("\r\n"), std::string()}) {
-            const std::string longest(limits::TEXT_MAX_LENGTH, 'L');
-            EXPECT_EQ(lines_of(longest + end, 128, disk, blocks), "[" + longest + "]<62>");
-            EXPECT_EQ(lines_of(longest + "L" + end, 128, disk, blocks), "<15>");
+// A line grows by areas of 256 bytes; the last area before the longest text is shorter, so a
+// line of a length past the last whole area must be read, from a disk file or a device alike.
+TEST(ReadLine, ReadsLinesUpToTheLongestWholeAndFails15OneByteLater) {
+    const uint16_t last_whole_areas = limits::TEXT_MAX_LENGTH / 256 * 256;
+    const uint16_t lengths[] = {256, last_whole_areas, last_whole_areas + 1,
+                                limits::TEXT_MAX_LENGTH, limits::TEXT_MAX_LENGTH + 1};
+    for (const uint16_t count : lengths) {
+        const std::string line(count, 'L');
+        const std::string read = count > limits::TEXT_MAX_LENGTH ? "<15>" : "[" + line + "]<62>";
+        EXPECT_EQ(lines_of(line + "\r", 128, fake::FileKind::device), read) << count;
+        for (const fake::Blocks blocks : EVERY_WAY_OF_BLOCKS) {
+            for (const std::string& end : {std::string("\r\n"), std::string()}) {
+                EXPECT_EQ(lines_of(line + end, 128, fake::FileKind::disk, blocks), read) << count;
+            }
         }
-        const std::string area(256, 'x');
-        EXPECT_EQ(lines_of(area, 128, disk, blocks), "[" + area + "]<62>");
     }
 }
 
