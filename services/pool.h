@@ -42,9 +42,9 @@ uint8_t live_blocks();
 
 #ifdef POOL_SHORTAGE_CONTROLS
 // Controls built only into the core that the unit tests link, so that every point of a run
-// that asks for memory can be made to meet a shortage. From the n-th request for memory on, counted
-// from this call (an allocate, or a resize that grows), every request fails with 7 as a full pool
-// would; 0 never.
+// that asks for memory can be made to meet a shortage. From the n-th request for memory on,
+// counted from this call (an allocate, or a resize that grows), every request fails with 7 as
+// a full pool would; 0 never.
 void fail_allocations_from(uint16_t n);
 
 // From the n-th allocate on, counted from this call, every one fails with 14 as if every slot
