@@ -3,9 +3,10 @@
 // folds alike, a search for normal files with DOS's wildcards, opens that never create, block
 // or take a terminal, and positioned block reads. POSIX calls only.
 #include "platform/dos_wildcards.h"
+#include "platform/entry_choice.h"
+#include "platform/name_match.h"
 #include "platform/platform.h"
 #include "platform/posix/dos_errors.h"
-#include "platform/posix/name_match.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/system_calls.h"
 
@@ -154,27 +155,22 @@ const char* directory_of(const Path& path) {
     return path.length == 0 ? "." : path.bytes;
 }
 
-bool is_typed_spelling(const char* entry, const uint8_t* component, size_t count) {
-    return std::strlen(entry) == count && std::memcmp(entry, component, count) == 0;
-}
-
 // The spelling under which `directory` holds what `component` (at most NAME_MAX bytes) names:
-// the entry spelled exactly as typed; else the one entry that folds alike with it; else, when
-// there is none or more than one, the component as typed. No entry has that spelling then, so
-// a name whose folded twins leave it unclear which is meant names none of them, just as one
-// that matches no entry. A directory that cannot be listed hides all but the typed spelling.
+// the entry that entry_choice chooses, else the component as typed. No entry has that spelling
+// then, so a name whose folded twins leave it unclear which is meant names none of them, just
+// as one that matches no entry. A directory that cannot be listed hides all but the typed
+// spelling.
 void choose_entry(const char* directory, const uint8_t* component, size_t count,
                   char (&chosen)[NAME_MAX + 1]) {
     char alike[NAME_MAX + 1] = "";
-    int alike_count = 0;
-    bool exact = false;
+    entry_choice::Choice choice{component, count, name_match::ByteNames::code_page_437};
     if (DIR* listing = system_calls.opendir(directory)) {
         while (const dirent* entry = system_calls.readdir(listing)) {
-            if (is_typed_spelling(entry->d_name, component, count)) {
-                exact = true;
+            const entry_choice::Verdict verdict = entry_choice::consider(choice, entry->d_name);
+            if (verdict == entry_choice::Verdict::exact) {
                 break;
             }
-            if (posix::same_name_folded(component, count, entry->d_name) && alike_count++ == 0) {
+            if (verdict == entry_choice::Verdict::first_alike) {
                 // Not strcpy: with the length known from the compare, the compiler would make
                 // it a memcpy, whose version of the C library every start-up would check.
                 copy(alike, entry->d_name, std::strlen(entry->d_name) + 1);
@@ -182,11 +178,11 @@ void choose_entry(const char* directory, const uint8_t* component, size_t count,
         }
         system_calls.closedir(listing);
     }
-    if (exact || alike_count != 1) {
+    if (entry_choice::chosen(choice) == entry_choice::Chosen::alike) {
+        std::strcpy(chosen, alike);
+    } else {
         copy(chosen, component, count);
         chosen[count] = '\0';
-    } else {
-        std::strcpy(chosen, alike);
     }
 }
 
@@ -325,7 +321,8 @@ DosStatus next_match(platform::FoundEntry& found) {
         const char* name = entry->d_name;
         if ((search.last_found[0] != '\0' && std::strcmp(name, search.last_found) <= 0) ||
             (best[0] != '\0' && std::strcmp(name, best) >= 0) ||
-            !posix::dos_name_matches(search.pattern, search.pattern_length, name) ||
+            !name_match::dos_name_matches(name_match::ByteNames::code_page_437, search.pattern,
+                                          search.pattern_length, name) ||
             !entry_found(system_calls.dirfd(directory), name)) {
             continue;
         }
