@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -55,9 +56,8 @@ void send(const char* bytes, size_t count) {
     if (output_count + count > sizeof output) {
         posix::flush_console();
     }
-    for (size_t i = 0; i < count; ++i) {
-        output[output_count++] = static_cast<uint8_t>(bytes[i]);
-    }
+    std::memcpy(output + output_count, bytes, count);
+    output_count += count;
 }
 
 template <size_t N> void send(const char (&literal)[N]) {
@@ -142,13 +142,13 @@ void release_console() {
 namespace platform {
 
 bool console_open(ScreenSize& size) {
-    terminal = posix::system_calls.open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    terminal = posix::system_calls.openat(AT_FDCWD, "/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0) {
         return false;
     }
     struct winsize window = {};
     // A size that cannot be read stays 0 by 0, which gives the sizes of a DOS screen.
-    posix::system_calls.ioctl(terminal, TIOCGWINSZ, &window);
+    posix::system_calls.get_window_size(terminal, &window);
     size =
         ScreenSize{cells_in(window.ws_row, DEFAULT_ROWS), cells_in(window.ws_col, DEFAULT_COLUMNS)};
     send("\x1b[?25l");
@@ -198,7 +198,7 @@ uint8_t console_input() {
     ssize_t got;
     do {
         got = posix::system_calls.read(source, &key, 1);
-    } while (got == -EINTR);
+    } while (got < 0 && errno == EINTR);
     return got == 1 ? key : 26;
 }
 

@@ -67,7 +67,7 @@ ssize_t read_at(int descriptor, uint8_t* buffer, size_t count, uint32_t position
     ssize_t result;
     do {
         result = system_calls.pread(descriptor, buffer, count, position);
-    } while (result == -EINTR);
+    } while (result < 0 && errno == EINTR);
     return result;
 }
 
@@ -96,40 +96,37 @@ bool is_separator(uint8_t byte) {
     return byte == '/' || byte == '\\';
 }
 
-// The length of a zero-terminated name, and where its last part begins. The loops here that
-// a run always takes are written out rather than left to the C library: each of its functions
-// that a run calls costs a lazy binding at its first call, more than the loop.
+const char* as_chars(const uint8_t* name) {
+    return reinterpret_cast<const char*>(name);
+}
+
+// The length of a zero-terminated name, and where its last part begins.
 size_t length_of(const uint8_t* name, size_t& last_part) {
-    size_t length = 0;
+    const size_t length = std::strlen(as_chars(name));
     last_part = 0;
-    for (; name[length] != 0; ++length) {
-        if (is_separator(name[length])) {
-            last_part = length + 1;
+    for (size_t i = 0; i < length; ++i) {
+        if (is_separator(name[i])) {
+            last_part = i + 1;
         }
     }
     return length;
 }
 
-// Names and paths are copied eight bytes at a time, then byte by byte.
-void copy(void* to, const void* from, size_t count) {
-    auto* const into = static_cast<uint8_t*>(to);
-    const auto* const bytes = static_cast<const uint8_t*>(from);
-    size_t i = 0;
-    for (uint64_t word; i + sizeof word <= count; i += sizeof word) {
-        __builtin_memcpy(&word, bytes + i, sizeof word);
-        __builtin_memcpy(into + i, &word, sizeof word);
+// A directory's entries, read through a stream of its own; null when it cannot be opened,
+// with errno saying why.
+DIR* list_directory(int directory, const char* path) {
+    const int descriptor =
+        system_calls.openat(directory, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return nullptr;
     }
-    for (; i < count; ++i) {
-        into[i] = bytes[i];
+    DIR* listing = system_calls.fdopendir(descriptor);
+    if (listing == nullptr) {
+        const int error = errno;
+        system_calls.close(descriptor);
+        errno = error;
     }
-}
-
-bool same_name(const char* a, const uint8_t* b) {
-    while (*a != '\0' && static_cast<uint8_t>(*a) == *b) {
-        ++a;
-        ++b;
-    }
-    return static_cast<uint8_t>(*a) == *b;
+    return listing;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,7 +141,7 @@ bool add_to_path(Path& path, const char* bytes, size_t count) {
     if (path.length + count + 1 >= sizeof path.bytes) {
         return false;
     }
-    copy(path.bytes + path.length, bytes, count);
+    std::memcpy(path.bytes + path.length, bytes, count);
     path.length += count;
     path.bytes[path.length] = '\0';
     return true;
@@ -168,22 +165,20 @@ void choose_entry(const char* directory, const uint8_t* component, size_t count,
     char alike[NAME_MAX + 1] = "";
     int alike_count = 0;
     bool exact = false;
-    if (DIR* listing = system_calls.opendir(directory)) {
+    if (DIR* listing = list_directory(AT_FDCWD, directory)) {
         while (const dirent* entry = system_calls.readdir(listing)) {
             if (is_typed_spelling(entry->d_name, component, count)) {
                 exact = true;
                 break;
             }
             if (posix::same_name_folded(component, count, entry->d_name) && alike_count++ == 0) {
-                // Not strcpy: with the length known from the compare, the compiler would make
-                // it a memcpy, whose version of the C library every start-up would check.
-                copy(alike, entry->d_name, std::strlen(entry->d_name) + 1);
+                std::strcpy(alike, entry->d_name);
             }
         }
         system_calls.closedir(listing);
     }
     if (exact || alike_count != 1) {
-        copy(chosen, component, count);
+        std::memcpy(chosen, component, count);
         chosen[count] = '\0';
     } else {
         std::strcpy(chosen, alike);
@@ -309,14 +304,14 @@ bool entry_found(int directory, const char* name) {
 
 DosStatus give_found(const char* name, size_t length, platform::FoundEntry& found) {
     static_assert(sizeof found.name >= NAME_MAX + 1, "a found name always fits whole");
-    copy(found.name, name, length + 1);
+    std::memcpy(found.name, name, length + 1);
     return platform::SUCCESS;
 }
 
 // The next match of a pattern after the last one given, in byte order, so that a search is
 // repeatable.
 DosStatus next_match(platform::FoundEntry& found) {
-    DIR* directory = system_calls.opendir(directory_of(search.directory));
+    DIR* directory = list_directory(AT_FDCWD, directory_of(search.directory));
     if (directory == nullptr) {
         return errno == ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(errno);
     }
@@ -326,7 +321,7 @@ DosStatus next_match(platform::FoundEntry& found) {
         if ((search.last_found[0] != '\0' && std::strcmp(name, search.last_found) <= 0) ||
             (best[0] != '\0' && std::strcmp(name, best) >= 0) ||
             !posix::dos_name_matches(search.pattern, search.pattern_length, name) ||
-            !entry_found(system_calls.dirfd(directory), name)) {
+            !entry_found(::dirfd(directory), name)) {
             continue;
         }
         std::strcpy(best, name);
@@ -339,11 +334,27 @@ DosStatus next_match(platform::FoundEntry& found) {
     return give_found(best, std::strlen(best), found);
 }
 
+// Whether the process may read `directory`, asked by opening it. An open that fails for want
+// of descriptors or memory says nothing of the permission, which is then tested alone, by the
+// effective user as the open would be; the open of the file itself then meets the shortage.
+bool may_list(const char* directory) {
+    const int descriptor =
+        system_calls.openat(AT_FDCWD, directory, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0) {
+        system_calls.close(descriptor);
+        return true;
+    }
+    if (errno == EMFILE || errno == ENFILE || errno == ENOMEM) {
+        return system_calls.euidaccess(directory, R_OK) == 0;
+    }
+    return false;
+}
+
 // The one entry that a name without wildcards names, spelled as the open will spell it. A
 // directory the search may not list hides it, as it hides every entry from a pattern.
 DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEntry& found) {
     Path& named = search.named;
-    copy(named.bytes, search.directory.bytes, search.directory.length + 1);
+    std::memcpy(named.bytes, search.directory.bytes, search.directory.length + 1);
     named.length = search.directory.length;
     if (named.length > 0 && named.bytes[named.length - 1] != '/' && !add_to_path(named, "/", 1)) {
         return PATH_NOT_FOUND;
@@ -354,8 +365,8 @@ DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEn
     if (!add_spelled(named, part, part_length, status, has_status)) {
         return PATH_NOT_FOUND;
     }
-    if (const int refused = system_calls.may_list(directory_of(search.directory)); refused != 0) {
-        return refused == -ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(-refused);
+    if (!may_list(directory_of(search.directory))) {
+        return errno == ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(errno);
     }
     if (!has_status) {
         has_status = system_calls.fstatat(AT_FDCWD, named.bytes, &status, 0) == 0;
@@ -386,11 +397,11 @@ DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& ent
     if (!search.wildcard) {
         const DosStatus status = named_entry(part, part_length, entry);
         if (platform::succeeded(status) && length < sizeof search.name) {
-            copy(search.name, pattern, length + 1);
+            std::memcpy(search.name, pattern, length + 1);
         }
         return status;
     }
-    copy(search.pattern, part, part_length);
+    std::memcpy(search.pattern, part, part_length);
     search.pattern_length = part_length;
     search.last_found[0] = '\0';
     return next_match(entry);
@@ -405,15 +416,16 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     Path path;
     size_t last_part = 0;
     // The entry of the search just made for this name, once; any other open looks it up.
-    const bool searched = search.name[0] != '\0' && same_name(search.name, name);
+    const bool searched = search.name[0] != '\0' && std::strcmp(search.name, as_chars(name)) == 0;
     search.name[0] = '\0';
     if (!searched && !resolve(name, length_of(name, last_part), path)) {
         return PATH_NOT_FOUND;
     }
     const char* opened = searched ? search.named.bytes : path.bytes;
-    const int descriptor = system_calls.open(opened, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor =
+        system_calls.openat(AT_FDCWD, opened, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
-        return posix::status_for_errno(-descriptor);
+        return posix::status_for_errno(errno);
     }
     struct stat status;
     const bool usable = system_calls.fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
@@ -464,13 +476,13 @@ DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, const uint8_t*& b
         bytes = buffer;
         do {
             result = system_calls.read(handle, buffer, count);
-        } while (result == -EINTR);
+        } while (result < 0 && errno == EINTR);
     }
-    if (result == -EAGAIN) {
+    if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         result = 0; // nothing came without waiting: the end of what the device has
     }
     if (result < 0) {
-        return posix::status_for_errno(static_cast<int>(-result));
+        return posix::status_for_errno(errno);
     }
     positions[handle] += static_cast<uint32_t>(result);
     got = static_cast<uint16_t>(result);

@@ -31,16 +31,18 @@ struct ProcessEnded {
     int exit_code;
 };
 
-// The calls a case can interfere with, counted from 1 in each run.
+// The calls a case can interfere with, counted from 1 in each run. An open of a directory
+// (O_DIRECTORY) is counted apart from the open of a file.
 enum class Call {
     open,
+    open_directory,
     fstat,
     fstatat,
-    may_list,
+    euidaccess,
     pread,
     read,
     poll,
-    opendir,
+    fdopendir,
     readdir,
     sigaction,
     time,
@@ -69,8 +71,8 @@ struct World {
 };
 World world;
 
-// The error number that the call is to fail with, or 0 when it is to be made as usual.
-int interference(Call call) {
+// False, with errno set, when the call is to fail; true when it is to be made as usual.
+bool interfere(Call call) {
     const int number = ++world.calls[call];
     for (const Interference& interference : world.interferences) {
         const bool due = interference.on_call == number ||
@@ -82,37 +84,27 @@ int interference(Call call) {
             interference.change();
         }
         if (interference.error != 0) {
-            return interference.error;
+            errno = interference.error;
+            return false;
         }
     }
-    return 0;
+    return true;
 }
 
-// For the calls that answer as the C library does: false, with errno set, when the call is
-// to fail.
-bool interfere(Call call) {
-    const int error = interference(call);
-    if (error != 0) {
-        errno = error;
-    }
-    return error == 0;
+// The real call when it is to be made, else the C library's answer of a failure.
+template <typename RealCall> auto unless_failed(Call call, RealCall real) -> decltype(real()) {
+    return interfere(call) ? real() : -1;
 }
 
-// For the calls that answer as the kernel does: the error negated when the call is to fail,
-// else what the real call answers.
-template <typename RealCall> auto kernel_answer(Call call, RealCall real) -> decltype(real()) {
-    const int error = interference(call);
-    return error != 0 ? -error : real();
-}
-
-int replaced_open(const char* path, int flags) {
+int replaced_openat(int directory, const char* path, int flags) {
     if (std::strcmp(path, "/dev/tty") == 0) {
-        return -ENXIO; // never the terminal of whoever runs the tests
+        errno = ENXIO; // never the terminal of whoever runs the tests
+        return -1;
     }
-    if (const int error = interference(Call::open)) {
-        return -error;
+    if (!interfere((flags & O_DIRECTORY) != 0 ? Call::open_directory : Call::open)) {
+        return -1;
     }
-    const int descriptor = world.real.open(path, flags);
+    const int descriptor = world.real.openat(directory, path, flags);
     if (descriptor >= 0) {
         world.open_descriptors.insert(descriptor);
     }
@@ -120,27 +112,27 @@ int replaced_open(const char* path, int flags) {
 }
 
 const posix::SystemCalls REPLACED = {
-    replaced_open,
+    replaced_openat,
     [](int descriptor) {
         world.open_descriptors.erase(descriptor);
         return world.real.close(descriptor);
     },
     [](int descriptor, struct stat* status) {
-        return kernel_answer(Call::fstat, [&] { return world.real.fstat(descriptor, status); });
+        return unless_failed(Call::fstat, [&] { return world.real.fstat(descriptor, status); });
     },
     [](int directory, const char* path, struct stat* status, int flags) {
-        return kernel_answer(Call::fstatat,
+        return unless_failed(Call::fstatat,
                              [&] { return world.real.fstatat(directory, path, status, flags); });
     },
-    [](const char* directory) {
-        return kernel_answer(Call::may_list, [&] { return world.real.may_list(directory); });
+    [](const char* path, int mode) {
+        return unless_failed(Call::euidaccess, [&] { return world.real.euidaccess(path, mode); });
     },
     [](int descriptor, void* buffer, size_t count, off_t offset) {
-        return kernel_answer(Call::pread,
+        return unless_failed(Call::pread,
                              [&] { return world.real.pread(descriptor, buffer, count, offset); });
     },
     [](int descriptor, void* buffer, size_t count) {
-        return kernel_answer(Call::read,
+        return unless_failed(Call::read,
                              [&] { return world.real.read(descriptor, buffer, count); });
     },
     [](int descriptor, const void* bytes, size_t count) -> ssize_t {
@@ -153,45 +145,44 @@ const posix::SystemCalls REPLACED = {
         kept->append(static_cast<const char*>(bytes), count);
         return static_cast<ssize_t>(count);
     },
-    // Only for a terminal, which these runs never have.
-    [](int descriptor, unsigned long request, void* argument) {
-        return world.real.ioctl(descriptor, request, argument);
-    },
-    [](int signal_number, const struct sigaction* action, struct sigaction* previous) {
-        return kernel_answer(Call::sigaction,
-                             [&] { return world.real.sigaction(signal_number, action, previous); });
-    },
-    [](int status) { throw ProcessEnded{status}; },
-
     [](struct pollfd* descriptors, nfds_t count, int timeout) {
-        return interfere(Call::poll) ? world.real.poll(descriptors, count, timeout) : -1;
+        return unless_failed(Call::poll,
+                             [&] { return world.real.poll(descriptors, count, timeout); });
     },
-    [](const char* path) -> DIR* {
-        if (!interfere(Call::opendir)) {
+    [](int descriptor) -> DIR* {
+        if (!interfere(Call::fdopendir)) {
             return nullptr;
         }
-        DIR* directory = world.real.opendir(path);
-        world.open_directories += directory != nullptr ? 1 : 0;
+        DIR* directory = world.real.fdopendir(descriptor);
+        if (directory != nullptr) {
+            ++world.open_directories;
+            world.open_descriptors.erase(descriptor); // the stream's now
+        }
         return directory;
     },
     [](DIR* directory) -> dirent* {
         return interfere(Call::readdir) ? world.real.readdir(directory) : nullptr;
     },
-    [](DIR* directory) { return world.real.dirfd(directory); },
     [](DIR* directory) {
         --world.open_directories;
         return world.real.closedir(directory);
     },
     // Only for a terminal, which these runs never have.
+    [](int terminal, struct winsize* size) { return ::ioctl(terminal, TIOCGWINSZ, size); },
     ::tcflush,
     ::tcgetattr,
     ::tcsetattr,
+    [](int signal_number, const struct sigaction* action, struct sigaction* previous) {
+        return unless_failed(Call::sigaction,
+                             [&] { return world.real.sigaction(signal_number, action, previous); });
+    },
     [](time_t* now) { return interfere(Call::time) ? world.real.time(now) : time_t(-1); },
     [](const time_t* now, tm* local) -> tm* {
         // A failed call may leave a plausible date behind: only its answer counts.
         tm* given = world.real.localtime_r(now, local);
         return interfere(Call::localtime_r) ? given : nullptr;
     },
+    [](int status) { throw ProcessEnded{status}; },
 };
 
 std::string numbered_lines(int count) {
@@ -487,13 +478,15 @@ TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
         std::string report;
     };
     const Case cases[] = {
-        {{Call::opendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, ""},
+        {{Call::fdopendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, ""},
         {{Call::readdir, 1, nullptr, EIO}, "BIRTH.TXT", 254, ""},
-        {{Call::may_list, 1, nullptr, EACCES}, "BIRTH.TXT", 254, ""},
+        {{Call::open_directory, 1, nullptr, EACCES, true}, "BIRTH.TXT", 254, ""},
         {{Call::fstatat, 2, nullptr, EACCES}, "BIRTH.TXT", 254, ""}, // the entry found
-        {{Call::opendir, 1, nullptr, EMFILE}, "birth.txt", 0, ""},   // never listed
-        {{Call::may_list, 1, nullptr, EACCES}, "birth.txt", 254, ""},
+        {{Call::fdopendir, 1, nullptr, EMFILE}, "birth.txt", 0, ""}, // never listed
+        {{Call::open_directory, 1, nullptr, EACCES, true}, "birth.txt", 254, ""},
         {{Call::fstatat, 1, nullptr, EIO}, "birth.txt", 0, ""}, // then listed, and found
+        // Without a descriptor for the directory, the permission is asked alone.
+        {{Call::open_directory, 1, nullptr, EMFILE, true}, "birth.txt", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " with listing call " + std::to_string(c.interference.on_call));
