@@ -78,6 +78,7 @@ void remember_arguments(int count, char** given) {
 namespace platform {
 
 Refusal start_process() {
+    posix::start_files();
     handle(SIGINT, note_break);
     handle(SIGQUIT, note_break);
     handle(SIGTERM, end_terminated);

@@ -22,9 +22,9 @@ int get_window_size(int terminal, struct winsize* size) {
 namespace posix {
 
 SystemCalls system_calls = {
-    open_existing, ::close,     ::fstat,     ::fstatat, ::euidaccess,  ::pread,         ::read,
-    ::write,       ::poll,      ::fdopendir, ::readdir, ::closedir,    get_window_size, ::tcflush,
-    ::tcgetattr,   ::tcsetattr, ::sigaction, ::time,    ::localtime_r, ::_exit,
+    open_existing, ::close,     ::fstat,   ::fstatat,     ::euidaccess,    ::pread,   ::read,
+    ::write,       ::fdopendir, ::readdir, ::closedir,    get_window_size, ::tcflush, ::tcgetattr,
+    ::tcsetattr,   ::sigaction, ::time,    ::localtime_r, ::_exit,
 };
 
 } // namespace posix

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <dirent.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -27,7 +26,6 @@ struct SystemCalls {
     ssize_t (*pread)(int descriptor, void* buffer, size_t count, off_t offset);
     ssize_t (*read)(int descriptor, void* buffer, size_t count);
     ssize_t (*write)(int descriptor, const void* bytes, size_t count);
-    int (*poll)(struct pollfd* descriptors, nfds_t count, int timeout);
     DIR* (*fdopendir)(int directory); // takes the descriptor over when it succeeds
     struct dirent* (*readdir)(DIR* directory);
     int (*closedir)(DIR* directory);

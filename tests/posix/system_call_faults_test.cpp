@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +42,6 @@ enum class Call {
     euidaccess,
     pread,
     read,
-    poll,
     fdopendir,
     readdir,
     sigaction,
@@ -144,10 +144,6 @@ const posix::SystemCalls REPLACED = {
         }
         kept->append(static_cast<const char*>(bytes), count);
         return static_cast<ssize_t>(count);
-    },
-    [](struct pollfd* descriptors, nfds_t count, int timeout) {
-        return unless_failed(Call::poll,
-                             [&] { return world.real.poll(descriptors, count, timeout); });
     },
     [](int descriptor) -> DIR* {
         if (!interfere(Call::fdopendir)) {
@@ -311,6 +307,8 @@ struct ChangeCase {
     std::string report;
 };
 
+// What is opened is checked, not what was found: anything but a regular file in its place is
+// no such file, an adult's record waiting in a pipe included.
 TEST_F(InProcess, AFileChangedBetweenTheSearchAndTheReadsNeverDecides) {
     const ChangeCase cases[] = {
         {"vanishes before the open", {Call::open, 1, vanish}, 254, "Error 53 at pgm-ctr: 572"},
@@ -322,15 +320,19 @@ TEST_F(InProcess, AFileChangedBetweenTheSearchAndTheReadsNeverDecides) {
         {"a directory by the open",
          {Call::open, 1, into_directory},
          254,
-         "Error 75 at pgm-ctr: 572"},
+         "Error 53 at pgm-ctr: 572"},
         {"a pipe with nothing in it",
          {Call::open, 1, into_empty_pipe},
          254,
-         "Error 62 at pgm-ctr: 591"},
+         "Error 53 at pgm-ctr: 572"},
+        {"a pipe holding the record",
+         {Call::open, 1, into_full_pipe},
+         254,
+         "Error 53 at pgm-ctr: 572"},
         {"a device that never ends",
          {Call::open, 1, into_endless_device},
          254,
-         "Error 15 at pgm-ctr: 591"},
+         "Error 53 at pgm-ctr: 572"},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -339,28 +341,6 @@ TEST_F(InProcess, AFileChangedBetweenTheSearchAndTheReadsNeverDecides) {
         EXPECT_EQ(outcome.exit_code, c.exit_code);
         EXPECT_EQ(outcome.report, c.report);
         fs::remove_all("birth.txt");
-    }
-}
-
-// A pipe is a device: a CR ends a line and the LF after it starts the next, which the
-// cleaning of line 32 removes; the data ends when nothing more is ready.
-TEST_F(InProcess, AFileThatTurnsIntoAPipeIsReadAsADevice) {
-    EXPECT_EQ(run({{Call::open, 1, into_full_pipe}}).exit_code, 0);
-    fs::remove("birth.txt");
-    // Each byte is one poll; one that finds nothing ends the data there.
-    const std::pair<int, std::string> quiet_from[] = {
-        {1, "Error 62 at pgm-ctr: 591"},
-        {100, "Error 62 at pgm-ctr: 591"},
-        {249, "Error 62 at pgm-ctr: 619"},
-    };
-    for (const auto& [poll, report] : quiet_from) {
-        SCOPED_TRACE(poll);
-        std::ofstream("birth.txt", std::ios::binary) << BIRTH_RECORD;
-        Interference quiet{Call::poll, poll, nullptr, EINTR, true};
-        const Outcome outcome = run({{Call::open, 1, into_full_pipe}, quiet});
-        EXPECT_EQ(outcome.exit_code, 254);
-        EXPECT_EQ(outcome.report, report);
-        fs::remove("birth.txt");
     }
 }
 
@@ -416,16 +396,40 @@ TEST_F(InProcess, AFailedStatusNeverReadsTheWrongBytes) {
     }
 }
 
-TEST_F(InProcess, ADeviceReadErrorEndsTheRunWithTheReadFault) {
-    for (int on_call : {1, 200}) {
-        SCOPED_TRACE(on_call);
-        std::ofstream("birth.txt", std::ios::binary) << BIRTH_RECORD;
-        const Outcome outcome =
-            run({{Call::open, 1, into_endless_device}, {Call::read, on_call, nullptr, EIO}});
-        EXPECT_EQ(outcome.exit_code, 254);
-        EXPECT_EQ(outcome.report, "Error 72 at pgm-ctr: 591");
-        fs::remove("birth.txt");
+// A name ending in ":" is searched for any file in that place, and the open is given the
+// bare name: the pipe of that name, holding an adult's record, is no file to read.
+TEST_F(InProcess, ANameSearchedAsAPlaceNeverOpensWhatTheSearchDidNotFind) {
+    std::ofstream("x:a", std::ios::binary) << numbered_lines(31) + "06/15/15\r\n";
+    ASSERT_EQ(mkfifo("x:", 0600), 0);
+    const int writer = ::open("x:", O_RDWR | O_NONBLOCK);
+    ASSERT_EQ(::write(writer, BIRTH_RECORD.data(), BIRTH_RECORD.size()),
+              static_cast<ssize_t>(BIRTH_RECORD.size()));
+    world.pipe_writers.push_back(writer);
+    const Outcome outcome = run({}, {"x:"});
+    EXPECT_EQ(outcome.exit_code, 254);
+    EXPECT_EQ(outcome.report, "Error 53 at pgm-ctr: 572");
+}
+
+// A parent may leave any number of descriptors open; the file is read whatever its own is.
+TEST_F(InProcess, AFileIsReadWhateverItsDescriptorNumber) {
+    constexpr int HIGHEST = 1000;
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    rlimit raised = limit;
+    raised.rlim_cur = std::max<rlim_t>(limit.rlim_cur, HIGHEST + 64);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &raised), 0);
+    std::vector<int> taken;
+    while (taken.empty() || taken.back() < HIGHEST) {
+        taken.push_back(::open("/dev/null", O_RDONLY));
+        ASSERT_GE(taken.back(), 0);
     }
+    const Outcome outcome = run({});
+    for (int descriptor : taken) {
+        ::close(descriptor);
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.report, "");
 }
 
 // With every descriptor taken, the search asks whether the directory may be listed without
