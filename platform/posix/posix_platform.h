@@ -7,9 +7,8 @@
 
 namespace posix {
 
-// Bytes of a regular file read at once and given to the services in place: one system call
-// and one block serve this many bytes, which is what makes the longest lines cheap. A read
-// counts its bytes in 16 bits.
+// Bytes of a regular file read at once and given to the services in place, so that a line of
+// up to this many bytes lies in one block. A read counts its bytes in 16 bits.
 constexpr uint32_t READ_AHEAD = 32768;
 static_assert(READ_AHEAD <= 0xFFFF, "a block given in place is counted in 16 bits");
 
