@@ -6,6 +6,7 @@ set(AGECHECK_CORE_SOURCES
     age_check/birth_line.cpp
     age_check/day_number.cpp
     age_check/run_sequence.cpp
+    services/bytes.cpp
     services/extended_real.cpp
     services/files.cpp
     services/numbers.cpp

@@ -4,6 +4,7 @@
 // its slot after anything that may allocate.
 #include "services/files.h"
 
+#include "services/bytes.h"
 #include "services/limits.h"
 
 namespace {
@@ -190,8 +191,8 @@ void open_named_device(OpenFile& file, FileKind kind) {
 }
 
 // Reads the next block of a disk file from the byte after the consumed ones; false when
-// there was none. Kept out of line: it is the rare step of a disk file's line.
-[[gnu::noinline]] bool read_block(pool::Slot slot) {
+// there was none.
+bool read_block(pool::Slot slot) {
     uint32_t position = 0;
     invoke_dos(platform::seek(record(slot).handle,
                               record(slot).buffer_start + record(slot).buffer_index, position));
@@ -262,59 +263,44 @@ bool next_device_byte(pool::Slot slot, uint8_t& byte) {
     return got == 1;
 }
 
-// Ordinary bytes are tested a machine word at a time (unsigned long: 8 bytes on 64-bit hosts,
-// 4 in the 16-bit build) for a byte below 27, which CR and Ctrl-Z both are:
-// (x - ONES * n) & ~x & HIGHS has the high bit of each byte of x below n set (n at most 128),
-// exact up to the first one, which is the lowest on these little-endian machines.
+// A line's bytes are tested a machine word at a time only to pass over the words that hold no
+// byte below 27, as CR and Ctrl-Z both are; the first such byte is then found by a byte loop,
+// so the scan gives the same bytes on any byte order. A word is an unsigned long: 4 bytes in
+// the 16-bit build and on 64-bit Windows, 8 on 64-bit POSIX hosts.
 using Word = unsigned long;
+static_assert(__CHAR_BIT__ == 8 && sizeof(Word) >= 4, "a word holds whole 8-bit bytes");
 constexpr Word ONES = ~Word{0} / 0xFF;
 constexpr Word HIGHS = ONES * 0x80;
-constexpr size_t WORDS_TESTED = 4; // at once, while no byte of them is below 27
-constexpr size_t BYTES_TESTED = WORDS_TESTED * sizeof(Word);
 
-Word low_bytes(const uint8_t* bytes) {
+// Whether any of the word's bytes at `bytes` is below 27. (x - ONES * n) & ~x & HIGHS is not 0
+// exactly when some byte of x is below n (n at most 128), whatever the order of the bytes in x;
+// which bit is set says nothing reliable about which byte it was.
+bool has_low_byte(const uint8_t* bytes) {
     constexpr Word BELOW_ENDS = ONES * (CTRL_Z + 1);
     Word word;
-    __builtin_memcpy(&word, bytes, sizeof word);
-    return (word - BELOW_ENDS) & ~word & HIGHS;
+    __builtin_memcpy(&word, bytes, sizeof word); // a load that needs no alignment
+    return ((word - BELOW_ENDS) & ~word & HIGHS) != 0;
 }
 
-bool any_low_byte(const uint8_t* bytes) {
-    Word low = 0;
-    for (size_t i = 0; i < WORDS_TESTED; ++i) {
-        low |= low_bytes(bytes + i * sizeof(Word));
-    }
-    return low != 0;
+bool ends_run(uint8_t byte) {
+    return byte == CARRIAGE_RETURN || byte == CTRL_Z;
 }
 
-// How many of `count` bytes come before the first CR or Ctrl-Z. Of a word that has a byte
-// below 27 only that byte is looked at; it may be a tab or an LF, and the search goes on.
-// Most lines end within their first few words, which are tested one by one.
+// How many of `count` bytes come before the first CR or Ctrl-Z. A word with a byte below 27
+// is looked at byte by byte: the byte may be a tab or an LF, and the search goes on.
 uint16_t ordinary_bytes(const uint8_t* bytes, uint16_t count) {
     size_t at = 0;
-    while (count - at >= sizeof(Word)) {
-        const Word low = low_bytes(bytes + at);
-        if (low == 0) {
-            at += sizeof(Word);
-            // Where a word holds eight bytes, a long line's bytes go four words at a time past
-            // its first few; the 16-bit build keeps the smaller loop.
-            if constexpr (sizeof(Word) == 8) {
-                while (at >= BYTES_TESTED && count - at >= BYTES_TESTED &&
-                       !any_low_byte(bytes + at)) {
-                    at += BYTES_TESTED;
-                }
-            }
+    while (at < count) {
+        const size_t word_end = at + sizeof(Word);
+        if (word_end <= count && !has_low_byte(bytes + at)) {
+            at = word_end;
             continue;
         }
-        at += static_cast<size_t>(__builtin_ctzl(low)) / 8;
-        if (bytes[at] == CARRIAGE_RETURN || bytes[at] == CTRL_Z) {
-            return static_cast<uint16_t>(at);
-        }
-        ++at;
-    }
-    for (; at < count; ++at) {
-        if (bytes[at] == CARRIAGE_RETURN || bytes[at] == CTRL_Z) {
-            return static_cast<uint16_t>(at);
+        const size_t stop = word_end < count ? word_end : count;
+        for (; at < stop; ++at) {
+            if (ends_run(bytes[at])) {
+                return static_cast<uint16_t>(at);
+            }
         }
     }
     return count;
@@ -373,11 +359,8 @@ void take_run(pool::Slot slot, Line& line) {
                             : areas < below_longest ? areas
                                                     : below_longest); // may move the block
         }
-        // The C library's copy, bound only by the run that meets a long line, is far the
-        // faster one over long runs. Its memmove, as every copy of the pool's: memcpy alone
-        // would need a later version of the C library, which every start-up checks.
-        __builtin_memmove(writable_bytes(line.text) + line.count,
-                          block_of(slot) + record(slot).buffer_index, run);
+        copy_bytes(writable_bytes(line.text) + line.count,
+                   block_of(slot) + record(slot).buffer_index, run);
     }
     line.count = static_cast<uint16_t>(line.count + run);
     OpenFile& moved = record(slot);
@@ -404,67 +387,10 @@ Text last_line(Line& line) {
     return finished(line);
 }
 
-// The common line at `start` of a block whose data ends at `end`: its CR comes within a line
-// area and has a byte after it in the block. Gives the index after its line end, with `run`
-// its characters; 0 for any other line. Its bytes are tested a word at a time.
-size_t common_line_end(const uint8_t* block, size_t start, size_t end, uint16_t& run) {
-    const size_t limit = end - start > LINE_AREA_SIZE ? start + LINE_AREA_SIZE : end;
-    size_t at = start;
-    for (;;) {
-        Word low = 0;
-        while (limit - at >= sizeof(Word) && (low = low_bytes(block + at)) == 0) {
-            at += sizeof(Word);
-        }
-        if (low != 0) {
-            at += static_cast<size_t>(__builtin_ctzl(low)) / 8;
-        } else {
-            while (at < limit && block[at] > CTRL_Z) {
-                ++at;
-            }
-            if (at == limit) {
-                return 0;
-            }
-        }
-        if (block[at] == CARRIAGE_RETURN) {
-            break;
-        }
-        if (block[at] == CTRL_Z) {
-            return 0;
-        }
-        ++at; // a tab, an LF or another control character belongs to the line
-    }
-    if (at + 1 >= end) {
-        return 0;
-    }
-    run = static_cast<uint16_t>(at - start);
-    return at + (block[at + 1] == LINE_FEED ? 2 : 1);
-}
-
-// Passes over at most `count` common lines at the consumed bytes of a disk file, making no
-// text, so that nothing moves the block; how many it passed, with `run` the characters of the
-// last one.
-uint16_t pass_common_lines(pool::Slot slot, uint16_t count, uint16_t& run) {
-    OpenFile& file = record(slot);
-    const uint8_t* const block = block_of(slot);
-    const size_t end = file.buffer_count;
-    size_t at = file.buffer_index;
-    uint16_t passed = 0;
-    for (uint16_t line_run = 0; passed < count; ++passed) {
-        const size_t next = common_line_end(block, at, end, line_run);
-        if (next == 0) {
-            break;
-        }
-        at = next;
-        run = line_run;
-    }
-    file.buffer_index = static_cast<uint16_t>(at);
-    return passed;
-}
-
-// A line of a disk file that is not the common one, gathered run by run, or with `kept` false
-// only passed over. Its line end is CR, with an LF right after it swallowed, from the next
-// block if need be.
-Text disk_line_by_runs(pool::Slot slot, bool kept) {
+// A line of a disk file, gathered run by run, or with `kept` false only passed over, so that
+// it asks the pool for nothing. Its line end is CR, with an LF right after it swallowed, from
+// the next block if need be.
+Text disk_line(pool::Slot slot, bool kept) {
     Line line{Text{}, 0, kept};
     uint8_t byte = 0;
     while (next_disk_byte(slot, byte) && byte != CTRL_Z) {
@@ -478,25 +404,6 @@ Text disk_line_by_runs(pool::Slot slot, bool kept) {
         take_run(slot, line);
     }
     return last_line(line);
-}
-
-// A line of a disk file. The common one is taken at one go, with the one request for memory
-// that its characters make; it counts as taken once its text is made.
-Text disk_line(pool::Slot slot) {
-    const uint16_t start = record(slot).buffer_index;
-    uint16_t run = 0;
-    if (pass_common_lines(slot, 1, run) == 0) {
-        return disk_line_by_runs(slot, true);
-    }
-    Text text;
-    if (run > 0) {
-        const uint16_t next = record(slot).buffer_index;
-        record(slot).buffer_index = start;
-        grow(text, run); // may move the block's buffer
-        copy_bytes(writable_bytes(text), block_of(slot) + start, run);
-        record(slot).buffer_index = next;
-    }
-    return text;
 }
 
 // A line of a device, taken a byte at a time; an LF after its CR begins the next line.
@@ -550,7 +457,8 @@ Text find_file(const Text& name, uint16_t attribute) {
     }
     const uint8_t last = bytes_of(name)[length(name) - 1];
     if (last == ':' || last == '\\') {
-        __builtin_memcpy(area.bytes + length(name), ANY_FILE, sizeof ANY_FILE);
+        copy_bytes(area.bytes + length(name), reinterpret_cast<const uint8_t*>(ANY_FILE),
+                   sizeof ANY_FILE);
     }
     platform::FoundEntry entry;
     platform::DosStatus status =
@@ -602,23 +510,17 @@ void open_input(FileNumber number, const Text& name, const Text& mode, int16_t r
 
 Text read_line(FileNumber number) {
     const pool::Slot slot = input_slot(number);
-    return record(slot).kind == DISK_FILE ? disk_line(slot) : device_line(slot);
+    return record(slot).kind == DISK_FILE ? disk_line(slot, true) : device_line(slot);
 }
 
 void skip_lines(FileNumber number, uint16_t count) {
     const pool::Slot slot = input_slot(number);
-    while (count > 0) {
+    for (; count > 0; --count) {
         if (record(slot).kind == DISK_FILE) {
-            uint16_t run = 0;
-            count = static_cast<uint16_t>(count - pass_common_lines(slot, count, run));
-            if (count == 0) {
-                return;
-            }
-            disk_line_by_runs(slot, false);
+            disk_line(slot, false);
         } else {
             device_line(slot);
         }
-        --count;
     }
 }
 

@@ -4,6 +4,7 @@
 // blocks start at multiples of BLOCK_ALIGNMENT, so that an open-file record can live in one.
 #include "services/pool.h"
 
+#include "services/bytes.h"
 #include "services/failure.h"
 #include "services/limits.h"
 
@@ -34,8 +35,9 @@ bool in_use(pool::Slot slot) {
     return (used_slots & bit_of(slot)) != 0;
 }
 
-// Requests left before an injected shortage, counting the one that fails; 0 when none is
-// set. Once reached, a count stays at 1, so every later request fails too.
+#ifdef POOL_SHORTAGE_CONTROLS
+// Requests left before a shortage that a test set, counting the one that fails; 0 when none
+// is set. Once reached, a count stays at 1, so every later request fails too.
 uint16_t requests_until_no_memory;
 uint16_t allocations_until_no_slot;
 
@@ -50,11 +52,26 @@ bool shortage_reached(uint16_t& requests_left) {
     return true;
 }
 
+bool memory_short() {
+    return shortage_reached(requests_until_no_memory);
+}
+
+bool slots_short() {
+    return shortage_reached(allocations_until_no_slot);
+}
+#else
+// The shipped program meets only the shortages of a full pool.
+constexpr bool memory_short() {
+    return false;
+}
+
+constexpr bool slots_short() {
+    return false;
+}
+#endif
+
 pool::Slot free_slot() {
-    if (shortage_reached(allocations_until_no_slot)) {
-        raise_failure(failure::TOO_MANY_TEXTS);
-    }
-    if (used_slots == ~SlotSet{0}) {
+    if (slots_short() || used_slots == ~SlotSet{0}) {
         raise_failure(failure::TOO_MANY_TEXTS);
     }
     return static_cast<pool::Slot>(__builtin_ctz(~used_slots) + 1);
@@ -84,7 +101,7 @@ void compact() {
          slot = lowest_block_from(next)) {
         Block& block = blocks[slot];
         next = aligned(next);
-        __builtin_memmove(memory + next, memory + block.offset, block.size);
+        copy_bytes(memory + next, memory + block.offset, block.size);
         block.offset = next;
         next = static_cast<uint16_t>(next + block.size);
     }
@@ -98,10 +115,10 @@ bool room_for(uint16_t size, bool new_block) {
     return start + size <= capacity;
 }
 
-// A shortage set by a test, or a pool that must compact first; kept out of line, for a
-// request that fits with no shortage set is the common case.
-[[gnu::noinline]] void make_room_when_short(uint16_t size, bool new_block) {
-    if (shortage_reached(requests_until_no_memory)) {
+// Makes room for `size` bytes above the top, compacting the pool when they do not fit as it
+// is; failure 7 when they do not fit even then.
+void make_room_for(uint16_t size, bool new_block) {
+    if (memory_short()) {
         raise_failure(failure::NO_MEMORY);
     }
     if (!room_for(size, new_block)) {
@@ -109,12 +126,6 @@ bool room_for(uint16_t size, bool new_block) {
     }
     if (!room_for(size, new_block)) {
         raise_failure(failure::NO_MEMORY);
-    }
-}
-
-void make_room_for(uint16_t size, bool new_block) {
-    if (requests_until_no_memory != 0 || !room_for(size, new_block)) {
-        make_room_when_short(size, new_block);
     }
 }
 
@@ -170,8 +181,7 @@ void resize(Slot& slot, uint16_t size) {
         return;
     }
     const Slot moved = allocate(size);
-    // memmove, as compact uses: the Linux build then needs no memcpy of the C library at all.
-    __builtin_memmove(block_bytes(moved), block_bytes(slot), block_size(slot));
+    copy_bytes(block_bytes(moved), block_bytes(slot), block_size(slot));
     release(slot);
     slot = moved;
 }
@@ -194,6 +204,7 @@ uint8_t live_blocks() {
     return static_cast<uint8_t>(__builtin_popcount(used_slots));
 }
 
+#ifdef POOL_SHORTAGE_CONTROLS
 void fail_allocations_from(uint16_t n) {
     requests_until_no_memory = n;
 }
@@ -201,5 +212,6 @@ void fail_allocations_from(uint16_t n) {
 void fail_slots_from(uint16_t n) {
     allocations_until_no_slot = n;
 }
+#endif
 
 } // namespace pool

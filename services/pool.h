@@ -40,13 +40,16 @@ uint16_t block_size(Slot slot);
 // Blocks alive now: what a finished run must have given back.
 uint8_t live_blocks();
 
-// Test controls, so that every point of a run that asks for memory can be made to meet a
-// shortage. From the n-th request for memory on, counted from this call (an allocate, or a
-// resize that grows), every request fails with 7 as a full pool would; 0 never.
+#ifdef POOL_SHORTAGE_CONTROLS
+// Controls built only into the core that the unit tests link, so that every point of a run
+// that asks for memory can be made to meet a shortage. From the n-th request for memory on,
+// counted from this call (an allocate, or a resize that grows), every request fails with 7 as
+// a full pool would; 0 never.
 void fail_allocations_from(uint16_t n);
 
 // From the n-th allocate on, counted from this call, every one fails with 14 as if every slot
 // were taken; 0 never. Neither control is changed by start.
 void fail_slots_from(uint16_t n);
+#endif
 
 } // namespace pool

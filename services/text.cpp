@@ -4,6 +4,7 @@
 #include "services/text.h"
 
 #include "platform/platform.h"
+#include "services/bytes.h"
 #include "services/failure.h"
 #include "services/limits.h"
 
@@ -28,12 +29,6 @@ bool in_set(uint8_t byte, const Text& set) {
         }
     }
     return false;
-}
-
-template <typename Word> void copy_word(uint8_t* to, const uint8_t* from) {
-    Word word;
-    __builtin_memcpy(&word, from, sizeof word);
-    __builtin_memcpy(to, &word, sizeof word);
 }
 
 // Removes the first `count` bytes of `text` in place.
@@ -84,29 +79,6 @@ Text& Text::operator=(Text&& other) noexcept {
         other.block = pool::NO_BLOCK;
     }
     return *this;
-}
-
-void copy_bytes(uint8_t* to, const uint8_t* from, uint16_t count) {
-    // Where a word holds eight bytes, a text goes a word at a time, its last word taken from
-    // its end, and a text of four to seven bytes as two overlapping halves: most texts are
-    // short, and their copy takes a step or two. The 16-bit build keeps the smaller byte loop.
-    if constexpr (sizeof(unsigned long) == 8) {
-        if (count >= 8) {
-            for (uint16_t i = 0; i + 8 < count; i += 8) {
-                copy_word<uint64_t>(to + i, from + i);
-            }
-            copy_word<uint64_t>(to + count - 8, from + count - 8);
-            return;
-        }
-        if (count >= 4) {
-            copy_word<uint32_t>(to, from);
-            copy_word<uint32_t>(to + count - 4, from + count - 4);
-            return;
-        }
-    }
-    for (uint16_t i = 0; i < count; ++i) {
-        to[i] = from[i];
-    }
 }
 
 uint16_t length(const Text& text) {

@@ -40,10 +40,6 @@ template <size_t N> Text text_literal(const char (&literal)[N]) {
     return text_from(reinterpret_cast<const uint8_t*>(literal), N - 1);
 }
 
-// Copies `count` bytes between places that do not overlap: texts are short, and a loop of the
-// system's own spares a run the binding of the C library's copy.
-void copy_bytes(uint8_t* to, const uint8_t* from, uint16_t count);
-
 // Makes `text` `count` bytes longer in place, for the caller to fill through writable_bytes
 // before anything else allocates; failure 15 past TEXT_MAX_LENGTH.
 void grow(Text& text, uint16_t count);

@@ -89,6 +89,14 @@ void make_files(const Scratch& scratch, const std::string& files) {
             scratch.write(name, numbered_lines(std::stoi(kind.substr(6))));
         } else if (kind.rfind("birth ", 0) == 0) {
             scratch.write(name, numbered_lines(31) + with_bytes(kind.substr(6)) + "\r\n");
+        } else if (kind.rfind("dropped ", 0) == 0) {
+            const std::string shapes = kind.substr(8);
+            const size_t bar = shapes.find('|');
+            std::string dropped;
+            for (int line = 1; line <= 31; ++line) {
+                dropped += with_bytes(shapes.substr(0, bar));
+            }
+            scratch.write(name, dropped + with_bytes(shapes.substr(bar + 1)) + "\r\n");
         } else {
             FAIL() << "unknown kind of file: " << kind;
         }

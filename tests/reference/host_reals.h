@@ -1,5 +1,6 @@
-// host_reals.h - the system's extended reals beside the host's own 80-bit long double, the
-// independent reference that the number tests and the fuzz target hold them to. x86 hosts.
+// host_reals.h - the system's extended reals beside the host's own long double, the
+// independent reference that the number tests and the fuzz target hold them to. It applies
+// where that long double is the same 80-bit format (x86 hosts); HOST_HAS_EXTENDED_REALS says so.
 #pragma once
 
 #include "services/extended_real.h"
@@ -11,20 +12,31 @@
 #include <limits>
 #include <string>
 
-static_assert(std::numeric_limits<long double>::digits == 64, "the host's long double is 80-bit");
+// Whether the host's long double is the 80-bit format of Real, laid out as x86 keeps it: the
+// significand in bytes 0 to 7, sign and exponent in bytes 8 and 9. Other hosts have a 64-bit
+// or 128-bit long double, or another byte order, and no reference here.
+constexpr bool HOST_HAS_EXTENDED_REALS = std::numeric_limits<long double>::digits == 64 &&
+                                         std::numeric_limits<long double>::max_exponent == 16384 &&
+                                         sizeof(long double) >= 10 &&
+                                         __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
-// The host keeps the significand in bytes 0 to 7 and sign and exponent in bytes 8 and 9.
+// Where the host has no such format, host_of gives a NaN, which equals nothing, so that a test
+// that forgot to skip fails instead of passing; real_of gives zero.
 inline long double host_of(Real value) {
-    long double host = 0;
-    std::memcpy(&host, &value.significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&host) + 8, &value.sign_exponent, 2);
+    long double host = std::numeric_limits<long double>::quiet_NaN();
+    if constexpr (HOST_HAS_EXTENDED_REALS) {
+        std::memcpy(&host, &value.significand, 8);
+        std::memcpy(reinterpret_cast<char*>(&host) + 8, &value.sign_exponent, 2);
+    }
     return host;
 }
 
 inline Real real_of(long double host) {
-    Real value;
-    std::memcpy(&value.significand, &host, 8);
-    std::memcpy(&value.sign_exponent, reinterpret_cast<const char*>(&host) + 8, 2);
+    Real value{};
+    if constexpr (HOST_HAS_EXTENDED_REALS) {
+        std::memcpy(&value.significand, &host, 8);
+        std::memcpy(&value.sign_exponent, reinterpret_cast<const char*>(&host) + 8, 2);
+    }
     return value;
 }
 
@@ -35,20 +47,31 @@ inline std::string bits_of(Real value) {
     return shown;
 }
 
-// Units in the last place between two reals of one sign: denormals and normals counted on
-// one scale, so that the smallest normal follows the largest denormal.
-inline unsigned __int128 place_of(Real value) {
-    const unsigned __int128 exponent = value.sign_exponent & REAL_EXPONENT;
-    const uint64_t fraction =
-        exponent == 0 ? value.significand : value.significand ^ REAL_INTEGER_BIT;
-    return (exponent << 63) + fraction;
-}
-
-inline unsigned __int128 units_apart(Real a, Real b) {
+// Units in the last place between two reals of one sign, denormals and normals counted on
+// one scale (the exponent, then the fraction below the integer bit), so that the smallest
+// normal follows the largest denormal. Exact below 2^63; any greater distance, and two reals
+// of opposite signs that are not both zero, give UINT64_MAX.
+inline uint64_t units_apart(Real a, Real b) {
     if (real_is_negative(a) != real_is_negative(b)) {
-        return real_is_zero(a) && real_is_zero(b) ? 0 : ~static_cast<unsigned __int128>(0);
+        return real_is_zero(a) && real_is_zero(b) ? 0 : UINT64_MAX;
     }
-    return place_of(a) > place_of(b) ? place_of(a) - place_of(b) : place_of(b) - place_of(a);
+    const auto exponent = [](Real value) { return value.sign_exponent & REAL_EXPONENT; };
+    const auto fraction = [&](Real value) {
+        return exponent(value) == 0 ? value.significand : value.significand ^ REAL_INTEGER_BIT;
+    };
+    const bool a_above =
+        exponent(a) != exponent(b) ? exponent(a) > exponent(b) : fraction(a) > fraction(b);
+    const Real high = a_above ? a : b;
+    const Real low = a_above ? b : a;
+    // Each fraction is below 2^63, so the distance fits whenever the exponents differ by one.
+    switch (exponent(high) - exponent(low)) {
+    case 0:
+        return fraction(high) - fraction(low);
+    case 1:
+        return (uint64_t{1} << 63) + fraction(high) - fraction(low);
+    default:
+        return UINT64_MAX;
+    }
 }
 
 // What number_text must write for `value`: printf's 18 correctly rounded digits, then the 8th

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,43 @@ TEST(ReadLine, FollowsTheLineRulesWhereverABlockEnds) {
     }
 }
 
+// What lines_of gives for a disk file of short lines, by the line rules alone: a line ends at
+// CR, which takes one LF after it along; nothing is read behind a Ctrl-Z.
+std::string lines_by_rules(const std::string& bytes) {
+    const std::string data = bytes.substr(0, bytes.find('\x1a'));
+    std::string lines;
+    for (size_t at = 0; at < data.size();) {
+        const size_t end = std::min(data.find('\r', at), data.size());
+        lines += "[" + data.substr(at, end - at) + "]";
+        at = end + (data.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines + "<62>";
+}
+
+// The words of a block are tested at once for a line end: every byte that is or looks like one
+// (below 27, or with its high bit set), at every offset of a line that starts at every offset of
+// a word, must end the line exactly where the rules do, read or passed over.
+TEST(ReadLine, FindsEachLineEndWhereverItFallsInAWord) {
+    const char odd_bytes[] = {'\r', '\n', '\x1a', '\0', '\t', '\x80', '\xff'};
+    for (const char odd : odd_bytes) {
+        for (size_t shift = 0; shift < 8; ++shift) {
+            for (size_t offset = 0; offset <= 40; ++offset) {
+                std::string line(41, 'x');
+                line[offset] = odd;
+                const std::string bytes = std::string(shift, 's') + "\r" + line + "\r\nlast\r\n";
+                const std::string lines = lines_by_rules(bytes);
+                for (const fake::Blocks blocks : EVERY_WAY_OF_BLOCKS) {
+                    ASSERT_EQ(lines_of(bytes, 128, fake::FileKind::disk, blocks), lines)
+                        << "byte " << int(odd) << " at " << offset << ", shift " << shift;
+                    ASSERT_EQ(lines_of(bytes, 128, fake::FileKind::disk, blocks, 2, true),
+                              with_skipped(lines, 2, true))
+                        << "byte " << int(odd) << " at " << offset << ", shift " << shift;
+                }
+            }
+        }
+    }
+}
+
 // Passing lines over ends where reading them would, and fails as reading them would.
 TEST(SkipLines, EndAndFailWhereReadLineWould) {
     const std::string longest(limits::TEXT_MAX_LENGTH, 'L');
@@ -169,16 +207,21 @@ TEST(ReadLine, OnADeviceKeepsTheLineFeedAfterACarriageReturn) {
     EXPECT_EQ(lines_of("a\r\nb\r", 128, fake::FileKind::device), "[a][\nb]<62>");
 }
 
-TEST(ReadLine, ReadsTheLongestLineWholeAndFails15OneByteLater) {
-    const fake::FileKind disk = fake::FileKind::disk;
-    for (const fake::Blocks blocks : EVERY_WAY_OF_BLOCKS) {
-        for (const std::string& end : {std::string("\r\n"), std::string()}) {
-            const std::string longest(limits::TEXT_MAX_LENGTH, 'L');
-            EXPECT_EQ(lines_of(longest + end, 128, disk, blocks), "[" + longest + "]<62>");
-            EXPECT_EQ(lines_of(longest + "L" + end, 128, disk, blocks), "<15>");
+// A line grows by areas of 256 bytes; the last area before the longest text is shorter, so a
+// line of a length past the last whole area must be read, from a disk file or a device alike.
+TEST(ReadLine, ReadsLinesUpToTheLongestWholeAndFails15OneByteLater) {
+    const uint16_t last_whole_areas = limits::TEXT_MAX_LENGTH / 256 * 256;
+    const uint16_t lengths[] = {256, last_whole_areas, last_whole_areas + 1,
+                                limits::TEXT_MAX_LENGTH, limits::TEXT_MAX_LENGTH + 1};
+    for (const uint16_t count : lengths) {
+        const std::string line(count, 'L');
+        const std::string read = count > limits::TEXT_MAX_LENGTH ? "<15>" : "[" + line + "]<62>";
+        EXPECT_EQ(lines_of(line + "\r", 128, fake::FileKind::device), read) << count;
+        for (const fake::Blocks blocks : EVERY_WAY_OF_BLOCKS) {
+            for (const std::string& end : {std::string("\r\n"), std::string()}) {
+                EXPECT_EQ(lines_of(line + end, 128, fake::FileKind::disk, blocks), read) << count;
+            }
         }
-        const std::string area(256, 'x');
-        EXPECT_EQ(lines_of(area, 128, disk, blocks), "[" + area + "]<62>");
     }
 }
 

@@ -1,6 +1,7 @@
 // numbers_test.cpp - reading numbers from texts and writing reals as texts: the forms and
 // edges of value_of and number_text, and the extended arithmetic checked against the host's
-// own 80-bit long double (strtold, printf) as an independent reference. Assumes x86 hosts.
+// own 80-bit long double (strtold, printf) as an independent reference; on a host without that
+// format the tests that need it skip and say so.
 #include "services/numbers.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/reference/host_reals.h"
@@ -19,6 +20,22 @@
 
 namespace {
 
+// The suites that hold the system's reals to the host's own.
+class HostReference : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!HOST_HAS_EXTENDED_REALS) {
+            GTEST_SKIP() << "no reference on this host: its long double is not the 80-bit "
+                            "format of the system's reals";
+        }
+    }
+};
+using ValueOf = HostReference;
+using NumberText = HostReference;
+using NearestDecimal = HostReference;
+using RealFromInteger = HostReference;
+using RealGreater = HostReference;
+
 const long double TWO_TO_THE_127 = std::ldexp(1.0L, 127);
 
 struct ValueCase {
@@ -26,7 +43,7 @@ struct ValueCase {
     long double expected;
 };
 
-TEST(ValueOf, ReadsTheDecimalFormsOfTheYearTexts) {
+TEST_F(ValueOf, ReadsTheDecimalFormsOfTheYearTexts) {
     const ValueCase cases[] = {
         {"85", 85},
         {"08", 8},
@@ -80,7 +97,7 @@ TEST(ValueOf, ReadsTheDecimalFormsOfTheYearTexts) {
     }
 }
 
-TEST(ValueOf, KeepsEighteenSignificantDigitsAndDropsTheRestUnrounded) {
+TEST_F(ValueOf, KeepsEighteenSignificantDigitsAndDropsTheRestUnrounded) {
     const ValueCase cases[] = {
         {"1234567890123456789", 1234567890123456780.0L},
         {"12345678901234567891", 12345678901234567800.0L},
@@ -101,7 +118,7 @@ TEST(ValueOf, KeepsEighteenSignificantDigitsAndDropsTheRestUnrounded) {
     }
 }
 
-TEST(ValueOf, SaturatesAtTwoToThe127AndVanishesBelowTheRange) {
+TEST_F(ValueOf, SaturatesAtTwoToThe127AndVanishesBelowTheRange) {
     const long double smallest = strtold("1E-4933", nullptr); // a denormal
     const ValueCase cases[] = {
         {"1E5000", TWO_TO_THE_127},
@@ -125,7 +142,7 @@ TEST(ValueOf, SaturatesAtTwoToThe127AndVanishesBelowTheRange) {
     }
 }
 
-TEST(ValueOf, ReadsRadixFormsWithTheirSuffixesAndSignRules) {
+TEST_F(ValueOf, ReadsRadixFormsWithTheirSuffixesAndSignRules) {
     const ValueCase cases[] = {
         {"&7", 7},
         {"&8", 0},
@@ -177,7 +194,7 @@ std::string digits_of(uint64_t value) {
     return std::to_string(value);
 }
 
-TEST(ValueOf, GivesWholeNumbersOfUpTo18DigitsExactly) {
+TEST_F(ValueOf, GivesWholeNumbersOfUpTo18DigitsExactly) {
     std::mt19937_64 random(1925);
     for (int i = 0; i < 3000; ++i) {
         const int width = 1 + static_cast<int>(random() % 18);
@@ -206,7 +223,7 @@ TEST(ValueOf, GivesWholeNumbersOfUpTo18DigitsExactly) {
 
 // M x 125 is odd and needs 65 bits for these M, so M x 1000 lies exactly halfway between two
 // reals; strtold, like the coprocessor, takes the one with the even significand.
-TEST(ValueOf, BreaksExactTiesToEven) {
+TEST_F(ValueOf, BreaksExactTiesToEven) {
     for (uint64_t m = 147573952589676413; m < 147573952589676421; m += 2) {
         const std::string input = digits_of(m) + "E3";
         const Real value = value_of(text(input));
@@ -237,7 +254,7 @@ void expect_within_one_unit_of_strtold(const std::string& input) {
         << input << " gives " << bits_of(value) << ", the host " << bits_of(reference);
 }
 
-TEST(ValueOf, IsWithinOneUnitOfTheHostAcrossTheWholeRange) {
+TEST_F(ValueOf, IsWithinOneUnitOfTheHostAcrossTheWholeRange) {
     std::mt19937_64 random(2025);
     for (int i = 0; i < 3000; ++i) {
         expect_within_one_unit_of_strtold(random_decimal(random, -4931, 4932));
@@ -255,7 +272,7 @@ struct TextCase {
     std::string expected;
 };
 
-TEST(NumberText, WritesIntegerFixedAndExponentForms) {
+TEST_F(NumberText, WritesIntegerFixedAndExponentForms) {
     const TextCase cases[] = {
         {1925, " 1925"},
         {2025, " 2025"},
@@ -292,7 +309,7 @@ TEST(NumberText, WritesIntegerFixedAndExponentForms) {
 
 // The 18-digit decimal comes first, ties to even, and only then its 8th digit rounds: a value
 // just under a 7-digit tie can round up, which printf's single rounding never does.
-TEST(NumberText, RoundsToEighteenDigitsBeforeSeven) {
+TEST_F(NumberText, RoundsToEighteenDigitsBeforeSeven) {
     const TextCase cases[] = {
         {1234567499999999999.0L, " 1.234568E+18"},
         {1234567499999999995.0L, " 1.234568E+18"}, // tie, up to the even 18th digit
@@ -303,7 +320,7 @@ TEST(NumberText, RoundsToEighteenDigitsBeforeSeven) {
     }
 }
 
-TEST(NumberText, RefusesInfinitiesAndNotANumberWith6) {
+TEST_F(NumberText, RefusesInfinitiesAndNotANumberWith6) {
     const Real infinity = real_of(std::numeric_limits<long double>::infinity());
     const Real not_finite[] = {
         infinity,
@@ -331,7 +348,7 @@ void expect_number_text_like_printf(long double value) {
         << bits_of(real_of(value));
 }
 
-TEST(NumberText, AgreesWithTheHostOnRandomValues) {
+TEST_F(NumberText, AgreesWithTheHostOnRandomValues) {
     std::mt19937_64 random(1985);
     for (int i = 0; i < 3000; ++i) {
         expect_number_text_like_printf(random_real(random));
@@ -359,7 +376,7 @@ void expect_nearest_decimal_like_printf(long double value) {
 
 // The decimal point is first estimated from the binary exponent; every binary exponent and
 // both sides of every power of ten show that the estimate is always put right.
-TEST(NearestDecimal, AgreesWithTheHostAtEveryScale) {
+TEST_F(NearestDecimal, AgreesWithTheHostAtEveryScale) {
     for (int power = -16445; power <= 16383; ++power) {
         expect_nearest_decimal_like_printf(std::ldexp(1.0L, power));
     }
@@ -371,7 +388,7 @@ TEST(NearestDecimal, AgreesWithTheHostAtEveryScale) {
     }
 }
 
-TEST(NearestDecimal, BreaksExactTiesToEven) {
+TEST_F(NearestDecimal, BreaksExactTiesToEven) {
     // 52429 / 2^19 and 52431 / 2^19 end in a 5 in the 19th digit, as do the integers.
     const long double ties[] = {52429.0L / 524288, 52431.0L / 524288, 1000000000000000005.0L,
                                 1000000000000000015.0L};
@@ -382,7 +399,7 @@ TEST(NearestDecimal, BreaksExactTiesToEven) {
     EXPECT_EQ(nearest_decimal(real_of(52431.0L / 524288)).digits, 100004196166992188u);
 }
 
-TEST(RealFromInteger, IsExactForEverySixtyFourBitInteger) {
+TEST_F(RealFromInteger, IsExactForEverySixtyFourBitInteger) {
     const int64_t edges[] = {0,
                              1,
                              -1,
@@ -401,7 +418,7 @@ TEST(RealFromInteger, IsExactForEverySixtyFourBitInteger) {
     }
 }
 
-TEST(RealGreater, OrdersLikeTheHost) {
+TEST_F(RealGreater, OrdersLikeTheHost) {
     const long double values[] = {0,
                                   -0.0L,
                                   std::numeric_limits<long double>::denorm_min(),

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -156,6 +157,58 @@ TEST(Pool, MovesWhatATrimFromTheLeftKept) {
     Text c = text(std::string(2 * third, 'c')); // fits only once b moves down
     EXPECT_EQ(string_of(b), std::string(third, 'b') + "x");
     EXPECT_EQ(string_of(c), std::string(2 * third, 'c'));
+}
+
+// Bytes that differ from one offset to the next, so that a copy that loses or repeats some
+// shows.
+std::string pattern(size_t count) {
+    std::string bytes(count, ' ');
+    for (size_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<char>('A' + i * 7 % 59);
+    }
+    return bytes;
+}
+
+// A small block released between two large ones: the lower one stays, the upper one moves down
+// by less than its own length, over bytes of its own.
+TEST(Pool, CompactsOverAGapInTheMiddle) {
+    const uint16_t third = limits::POOL_SIZE / 3 / 8 * 8;
+    const Text a = text(pattern(third));
+    Text b = text("small gap");
+    const Text c = text(pattern(third + 1));
+    b = Text{};
+    const uint16_t left_above = static_cast<uint16_t>(limits::POOL_SIZE - 2 * third - 16);
+    const Text d = text(pattern(left_above)); // fits only once c moves down
+    EXPECT_EQ(string_of(a), pattern(third));
+    EXPECT_EQ(string_of(c), pattern(third + 1));
+    EXPECT_EQ(string_of(d), pattern(left_above));
+}
+
+// The longest text takes the pool up to the next multiple of 8 above it; the rest is exactly
+// what one more text may take.
+TEST(Pool, GivesARequestThatFillsItExactly) {
+    const uint16_t rest = limits::POOL_SIZE - (limits::TEXT_MAX_LENGTH + 7) / 8 * 8;
+    for (const uint16_t asked : {rest, static_cast<uint16_t>(rest + 1)}) {
+        const auto failure = fake::failure_of([&] {
+            const Text longest = text(std::string(limits::TEXT_MAX_LENGTH, 'L'));
+            const Text filling = text(pattern(asked));
+            EXPECT_EQ(string_of(filling), pattern(asked));
+        });
+        EXPECT_EQ(failure, asked == rest ? std::nullopt : std::optional<int>(7)) << asked;
+        EXPECT_EQ(pool::live_blocks(), 0);
+    }
+}
+
+// Once the block above it is released, a block is on top again and grows where it is; moved,
+// it would need room for both copies, which the pool does not have.
+TEST(Pool, GrowsInPlaceOnceTheBlockAboveIsReleased) {
+    Text line = text(pattern(20000));
+    Text above = text(std::string(20000, 'x'));
+    above = Text{};
+    const uint8_t* const before = bytes_of(line);
+    grow(line, limits::TEXT_MAX_LENGTH - 20000);
+    EXPECT_EQ(bytes_of(line), before);
+    EXPECT_EQ(string_of(line).substr(0, 20000), pattern(20000));
 }
 
 TEST(Grow, LengthensATextToTheLongestThenFails15) {
