@@ -84,11 +84,11 @@ CalendarDate calendar_date();
 
 // ---------------------------------------------------------------------------------------------
 // Console: a text screen of cells, each a code page 437 character and an attribute; rows and
-// columns count from 1.
+// columns count from 1, and a screen has at least one of each.
 
 struct ScreenSize {
-    uint8_t rows;
-    uint8_t columns;
+    uint16_t rows;
+    uint16_t columns;
 };
 
 // Reads the screen state and hides the cursor. False when the process has no screen, and
@@ -97,14 +97,14 @@ bool console_open(ScreenSize& size);
 
 // Stores `count` cells from row, column on, each `characters[i]` with `attribute`. The cells
 // lie on that one row.
-void console_write(uint8_t row, uint8_t column, const uint8_t* characters, uint16_t count,
+void console_write(uint16_t row, uint16_t column, const uint8_t* characters, uint16_t count,
                    uint8_t attribute);
 
 // Moves every row up by one and fills the last row with blanks in `attribute`.
 void console_scroll_up(uint8_t attribute);
 
 // Puts the cursor, where later output of the system continues, at row, column.
-void console_move_cursor(uint8_t row, uint8_t column);
+void console_move_cursor(uint16_t row, uint16_t column);
 
 // Shows the cursor again in the shape it had when console_open read it.
 void console_show_cursor();

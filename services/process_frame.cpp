@@ -23,8 +23,8 @@ constexpr char REPORT_START[] = "Error";
 constexpr char REPORT_LOCATION[] = " at pgm-ctr:";
 
 struct ScreenCursor {
-    uint8_t row;
-    uint8_t column;
+    uint16_t row;
+    uint16_t column;
 };
 
 // The pool's memory is the services' own, so no platform needs to know its size.
@@ -63,7 +63,7 @@ const char* refusal_message(platform::Refusal refusal) {
     return nullptr;
 }
 
-void move_screen_cursor(uint8_t row, uint8_t column) {
+void move_screen_cursor(uint16_t row, uint16_t column) {
     screen_cursor = ScreenCursor{row, column};
     platform::console_move_cursor(row, column);
 }
@@ -74,17 +74,18 @@ void next_report_row() {
         platform::console_scroll_up(TEXT_ATTRIBUTE);
         move_screen_cursor(screen_size.rows, 1);
     } else {
-        move_screen_cursor(static_cast<uint8_t>(screen_cursor.row + 1), 1);
+        move_screen_cursor(static_cast<uint16_t>(screen_cursor.row + 1), 1);
     }
 }
 
-// Stores cells from screen_cursor on; what would pass the last column is not shown.
+// Stores cells from screen_cursor on; what would pass the last column is not shown. The
+// cursor may then stand one past the last column, where nothing more is written.
 void write_cells(const uint8_t* characters, uint8_t count) {
-    const uint8_t room = static_cast<uint8_t>(screen_size.columns + 1 - screen_cursor.column);
-    const uint8_t shown = count < room ? count : room;
+    const uint32_t room = uint32_t{screen_size.columns} + 1 - screen_cursor.column;
+    const uint16_t shown = count < room ? count : static_cast<uint16_t>(room);
     platform::console_write(screen_cursor.row, screen_cursor.column, characters, shown,
                             TEXT_ATTRIBUTE);
-    move_screen_cursor(screen_cursor.row, static_cast<uint8_t>(screen_cursor.column + shown));
+    move_screen_cursor(screen_cursor.row, static_cast<uint16_t>(screen_cursor.column + shown));
 }
 
 uint8_t copy_literal(const char* literal, uint8_t* out) {
@@ -138,10 +139,16 @@ void clear_screen() {
     if (!screen_present) {
         return;
     }
-    uint8_t blanks[255];
+    uint8_t blanks[80];
     __builtin_memset(blanks, BLANK, sizeof blanks);
-    for (uint8_t row = 1; row <= screen_size.rows; ++row) {
-        platform::console_write(row, 1, blanks, screen_size.columns, TEXT_ATTRIBUTE);
+    // Counted wider than the screen's sizes, so that the last row and column end the loops.
+    for (uint32_t row = 1; row <= screen_size.rows; ++row) {
+        for (uint32_t column = 1; column <= screen_size.columns; column += sizeof blanks) {
+            const uint32_t rest = screen_size.columns + 1 - column;
+            platform::console_write(
+                static_cast<uint16_t>(row), static_cast<uint16_t>(column), blanks,
+                static_cast<uint16_t>(rest < sizeof blanks ? rest : sizeof blanks), TEXT_ATTRIBUTE);
+        }
     }
     move_screen_cursor(1, 1);
 }

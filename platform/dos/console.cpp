@@ -173,7 +173,7 @@ bool console_open(ScreenSize& size) {
     return true;
 }
 
-void console_write(uint8_t row, uint8_t column, const uint8_t* characters, uint16_t count,
+void console_write(uint16_t row, uint16_t column, const uint8_t* characters, uint16_t count,
                    uint8_t attribute) {
     uint16_t offset = cell_offset(row, column);
     for (uint16_t i = 0; i < count; ++i, offset += 2) {
@@ -195,7 +195,7 @@ void console_scroll_up(uint8_t attribute) {
     set_display(true);
 }
 
-void console_move_cursor(uint8_t row, uint8_t column) {
+void console_move_cursor(uint16_t row, uint16_t column) {
     const uint16_t position = uint16_t(CURSOR_POSITIONS + screen.page * 2);
     machine::poke16(machine::BIOS_DATA_SEGMENT, position,
                     machine::word_of(uint8_t(row - 1), uint8_t(column - 1)));

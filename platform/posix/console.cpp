@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -15,9 +16,11 @@
 
 namespace {
 
-constexpr uint8_t DEFAULT_ROWS = 25;
-constexpr uint8_t DEFAULT_COLUMNS = 80;
-constexpr uint8_t MOST_CELLS = 255; // rows and columns are counted in a byte
+// A terminal that reports no size (0 rows or 0 columns, as a serial line or a pseudo-terminal
+// nobody sized does) is taken to be a DOS screen's size in that dimension, which is what a
+// user of such a line expects and what every terminal can show.
+constexpr uint16_t DEFAULT_ROWS = 25;
+constexpr uint16_t DEFAULT_COLUMNS = 80;
 
 constexpr uint8_t NORMAL_TEXT = 0x07; // the attribute of DOS's normal text
 
@@ -55,9 +58,8 @@ void send(const char* bytes, size_t count) {
     if (output_count + count > sizeof output) {
         posix::flush_console();
     }
-    for (size_t i = 0; i < count; ++i) {
-        output[output_count++] = static_cast<uint8_t>(bytes[i]);
-    }
+    std::memcpy(output + output_count, bytes, count);
+    output_count += count;
 }
 
 template <size_t N> void send(const char (&literal)[N]) {
@@ -74,7 +76,7 @@ void send_number(unsigned value) {
     send(digits + sizeof digits - count, count);
 }
 
-void send_position(uint8_t row, uint8_t column) {
+void send_position(uint16_t row, uint16_t column) {
     send("\x1b[");
     send_number(row);
     send(";");
@@ -96,11 +98,8 @@ void send_attribute(uint8_t attribute) {
     send("m");
 }
 
-uint8_t cells_in(unsigned short count, uint8_t fallback) {
-    if (count == 0) {
-        return fallback;
-    }
-    return count > MOST_CELLS ? MOST_CELLS : static_cast<uint8_t>(count);
+uint16_t cells_in(unsigned short count, uint16_t fallback) {
+    return count == 0 ? fallback : count;
 }
 
 void write_to_terminal(const uint8_t* bytes, size_t count) {
@@ -142,20 +141,20 @@ void release_console() {
 namespace platform {
 
 bool console_open(ScreenSize& size) {
-    terminal = posix::system_calls.open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    terminal = posix::system_calls.openat(AT_FDCWD, "/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0) {
         return false;
     }
     struct winsize window = {};
-    // A size that cannot be read stays 0 by 0, which gives the sizes of a DOS screen.
-    posix::system_calls.ioctl(terminal, TIOCGWINSZ, &window);
+    // A size that cannot be read stays 0 by 0, as one that the terminal does not know.
+    posix::system_calls.get_window_size(terminal, &window);
     size =
         ScreenSize{cells_in(window.ws_row, DEFAULT_ROWS), cells_in(window.ws_col, DEFAULT_COLUMNS)};
     send("\x1b[?25l");
     return true;
 }
 
-void console_write(uint8_t row, uint8_t column, const uint8_t* characters, uint16_t count,
+void console_write(uint16_t row, uint16_t column, const uint8_t* characters, uint16_t count,
                    uint8_t attribute) {
     send_position(row, column);
     send_attribute(attribute);
@@ -167,7 +166,7 @@ void console_scroll_up(uint8_t attribute) {
     send("\x1b[S");
 }
 
-void console_move_cursor(uint8_t row, uint8_t column) {
+void console_move_cursor(uint16_t row, uint16_t column) {
     send_position(row, column);
 }
 
@@ -198,7 +197,7 @@ uint8_t console_input() {
     ssize_t got;
     do {
         got = posix::system_calls.read(source, &key, 1);
-    } while (got == -EINTR);
+    } while (got < 0 && errno == EINTR);
     return got == 1 ? key : 26;
 }
 

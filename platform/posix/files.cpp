@@ -14,7 +14,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,42 +23,45 @@ using platform::DosStatus;
 using platform::Outcome;
 using posix::system_calls;
 
+constexpr DosStatus FILE_NOT_FOUND = {Outcome::dos_error, 2};
 constexpr DosStatus PATH_NOT_FOUND = {Outcome::dos_error, 3};
 constexpr DosStatus TOO_MANY_OPEN_FILES = {Outcome::dos_error, 4};
-constexpr DosStatus ACCESS_DENIED = {Outcome::dos_error, 5};
 constexpr DosStatus NO_MORE_FILES = {Outcome::dos_error, 18};
 
 constexpr uint16_t DIRECTORY_ATTRIBUTE = 0x10;
 constexpr uint16_t HIDDEN_ATTRIBUTE = 0x02;
-constexpr uint16_t CHARACTER_DEVICE_BIT = 0x80;
-constexpr uint16_t INPUT_READY_BIT = 0x40;
 
-// Handles are descriptors; a read position is kept for each, so that a seek costs no call.
-// Whether a handle is a regular file is found once, at its open: an open descriptor never
-// changes its kind, and neither a block nor the device information costs a status call.
-constexpr int MOST_DESCRIPTORS = 256;
-uint32_t positions[MOST_DESCRIPTORS];
-bool regular_file[MOST_DESCRIPTORS];
+// ---------------------------------------------------------------------------------------------
+// Open files.
 
-// The bytes of one regular file read ahead at a position, given in place from any position
-// they hold; they are the file's bytes at the moment of that one read. The file opened first
-// has them until its close; the blocks of any other file open meanwhile are read as they are
-// asked for.
-struct ReadAhead {
-    int descriptor = -1;
-    bool filled; // false until a read succeeds
-    uint32_t start;
-    uint32_t count;
-    uint8_t bytes[posix::READ_AHEAD];
+// A handle numbers one record; a record keeps its descriptor, whatever its number, and the
+// position the reads have reached, so that a seek costs no call. Every open file is a regular
+// file (the open admits nothing else), which a descriptor stays while it is open.
+//
+// One block of bytes is read ahead for one file at a time: the file opened first has it until
+// its close, and the blocks of any other file open meanwhile are read as they are asked for.
+// The block is given in place from any position it holds; it holds the file's bytes at the
+// moment of that one read.
+struct OpenFile {
+    bool in_use;
+    int descriptor;
+    uint32_t position;
+    bool reads_ahead;  // this file has the block read ahead
+    bool ahead_filled; // false until a read ahead succeeds
+    uint32_t ahead_start;
+    uint32_t ahead_count;
 };
-ReadAhead ahead;
+
+OpenFile open_files[posix::MOST_OPEN_FILES];
+uint8_t ahead_bytes[posix::READ_AHEAD];
+bool ahead_taken;
 
 // Whether the bytes read ahead answer a read at `position`: they hold bytes from there, or
 // they end where the file ended when they were read.
-bool ahead_holds(uint32_t position) {
-    const uint32_t end = ahead.start + ahead.count;
-    const bool file_ended = ahead.count < sizeof ahead.bytes;
-    return ahead.filled && position >= ahead.start &&
+bool ahead_holds(const OpenFile& file, uint32_t position) {
+    const uint32_t end = file.ahead_start + file.ahead_count;
+    const bool file_ended = file.ahead_count < sizeof ahead_bytes;
+    return file.ahead_filled && position >= file.ahead_start &&
            (position < end || (file_ended && position == end));
 }
 
@@ -67,69 +69,80 @@ ssize_t read_at(int descriptor, uint8_t* buffer, size_t count, uint32_t position
     ssize_t result;
     do {
         result = system_calls.pread(descriptor, buffer, count, position);
-    } while (result == -EINTR);
+    } while (result < 0 && errno == EINTR);
     return result;
 }
 
-// The bytes of a regular file from `position` on: what the bytes read ahead hold from there,
+// The bytes of `file` from its position on: what the bytes read ahead hold from there,
 // reading ahead anew when they hold none; at the end of the file none come.
-ssize_t read_regular(int descriptor, uint8_t* buffer, uint16_t count, uint32_t position,
-                     const uint8_t*& bytes) {
+ssize_t read_from(OpenFile& file, uint8_t* buffer, uint16_t count, const uint8_t*& bytes) {
     bytes = buffer;
-    if (ahead.descriptor != descriptor) {
-        return read_at(descriptor, buffer, count, position);
+    if (!file.reads_ahead) {
+        return read_at(file.descriptor, buffer, count, file.position);
     }
-    if (!ahead_holds(position)) {
-        const ssize_t result = read_at(descriptor, ahead.bytes, sizeof ahead.bytes, position);
-        ahead.filled = result >= 0;
+    if (!ahead_holds(file, file.position)) {
+        const ssize_t result =
+            read_at(file.descriptor, ahead_bytes, sizeof ahead_bytes, file.position);
+        file.ahead_filled = result >= 0;
         if (result < 0) {
             return result;
         }
-        ahead.start = position;
-        ahead.count = static_cast<uint32_t>(result);
+        file.ahead_start = file.position;
+        file.ahead_count = static_cast<uint32_t>(result);
     }
-    bytes = ahead.bytes + (position - ahead.start);
-    return ahead.count - (position - ahead.start);
+    bytes = ahead_bytes + (file.position - file.ahead_start);
+    return file.ahead_count - (file.position - file.ahead_start);
+}
+
+// Takes a free record for `descriptor`; false when every record is in use.
+bool take_record(int descriptor, platform::Handle& handle) {
+    for (platform::Handle number = 0; number < posix::MOST_OPEN_FILES; ++number) {
+        OpenFile& file = open_files[number];
+        if (!file.in_use) {
+            file = OpenFile{true, descriptor, 0, !ahead_taken, false, 0, 0};
+            ahead_taken = true;
+            handle = number;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool is_separator(uint8_t byte) {
     return byte == '/' || byte == '\\';
 }
 
-// The length of a zero-terminated name, and where its last part begins. The loops here that
-// a run always takes are written out rather than left to the C library: each of its functions
-// that a run calls costs a lazy binding at its first call, more than the loop.
+const char* as_chars(const uint8_t* name) {
+    return reinterpret_cast<const char*>(name);
+}
+
+// The length of a zero-terminated name, and where its last part begins.
 size_t length_of(const uint8_t* name, size_t& last_part) {
-    size_t length = 0;
+    const size_t length = std::strlen(as_chars(name));
     last_part = 0;
-    for (; name[length] != 0; ++length) {
-        if (is_separator(name[length])) {
-            last_part = length + 1;
+    for (size_t i = 0; i < length; ++i) {
+        if (is_separator(name[i])) {
+            last_part = i + 1;
         }
     }
     return length;
 }
 
-// Names and paths are copied eight bytes at a time, then byte by byte.
-void copy(void* to, const void* from, size_t count) {
-    auto* const into = static_cast<uint8_t*>(to);
-    const auto* const bytes = static_cast<const uint8_t*>(from);
-    size_t i = 0;
-    for (uint64_t word; i + sizeof word <= count; i += sizeof word) {
-        __builtin_memcpy(&word, bytes + i, sizeof word);
-        __builtin_memcpy(into + i, &word, sizeof word);
+// A directory's entries, read through a stream of its own; null when it cannot be opened,
+// with errno saying why.
+DIR* list_directory(int directory, const char* path) {
+    const int descriptor =
+        system_calls.openat(directory, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return nullptr;
     }
-    for (; i < count; ++i) {
-        into[i] = bytes[i];
+    DIR* listing = system_calls.fdopendir(descriptor);
+    if (listing == nullptr) {
+        const int error = errno;
+        system_calls.close(descriptor);
+        errno = error;
     }
-}
-
-bool same_name(const char* a, const uint8_t* b) {
-    while (*a != '\0' && static_cast<uint8_t>(*a) == *b) {
-        ++a;
-        ++b;
-    }
-    return static_cast<uint8_t>(*a) == *b;
+    return listing;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,7 +157,7 @@ bool add_to_path(Path& path, const char* bytes, size_t count) {
     if (path.length + count + 1 >= sizeof path.bytes) {
         return false;
     }
-    copy(path.bytes + path.length, bytes, count);
+    std::memcpy(path.bytes + path.length, bytes, count);
     path.length += count;
     path.bytes[path.length] = '\0';
     return true;
@@ -163,27 +176,26 @@ bool is_typed_spelling(const char* entry, const uint8_t* component, size_t count
 // there is none or more than one, the component as typed. No entry has that spelling then, so
 // a name whose folded twins leave it unclear which is meant names none of them, just as one
 // that matches no entry. A directory that cannot be listed hides all but the typed spelling.
-void choose_entry(const char* directory, const uint8_t* component, size_t count,
+// The directory is `directory` within the directory `at` (AT_FDCWD, or a descriptor).
+void choose_entry(int at, const char* directory, const uint8_t* component, size_t count,
                   char (&chosen)[NAME_MAX + 1]) {
     char alike[NAME_MAX + 1] = "";
     int alike_count = 0;
     bool exact = false;
-    if (DIR* listing = system_calls.opendir(directory)) {
+    if (DIR* listing = list_directory(at, directory)) {
         while (const dirent* entry = system_calls.readdir(listing)) {
             if (is_typed_spelling(entry->d_name, component, count)) {
                 exact = true;
                 break;
             }
             if (posix::same_name_folded(component, count, entry->d_name) && alike_count++ == 0) {
-                // Not strcpy: with the length known from the compare, the compiler would make
-                // it a memcpy, whose version of the C library every start-up would check.
-                copy(alike, entry->d_name, std::strlen(entry->d_name) + 1);
+                std::strcpy(alike, entry->d_name);
             }
         }
         system_calls.closedir(listing);
     }
     if (exact || alike_count != 1) {
-        copy(chosen, component, count);
+        std::memcpy(chosen, component, count);
         chosen[count] = '\0';
     } else {
         std::strcpy(chosen, alike);
@@ -191,33 +203,26 @@ void choose_entry(const char* directory, const uint8_t* component, size_t count,
 }
 
 // Adds to `path` the spelling under which its directory holds what `component` names. The
-// spelling as typed is the common one, so it is tried with one call first, which `status`
-// keeps (links followed); only when nothing answers to it is the directory listed, and then
-// `status` is false. Either way the spelling is the one choose_entry gives.
-bool add_spelled(Path& path, const uint8_t* component, size_t count, struct stat& status,
-                 bool& has_status) {
+// spelling as typed is the common one, so it is tried with one status call first; only when
+// nothing answers to it is the directory listed. Either way the spelling is the one
+// choose_entry gives.
+bool add_resolved(Path& path, const uint8_t* component, size_t count) {
     if (count > NAME_MAX) {
         return false; // no directory holds an entry of that name
     }
     const size_t directory_length = path.length;
-    if (!add_to_path(path, reinterpret_cast<const char*>(component), count)) {
+    if (!add_to_path(path, as_chars(component), count)) {
         return false;
     }
-    has_status = system_calls.fstatat(AT_FDCWD, path.bytes, &status, 0) == 0;
-    if (has_status) {
+    struct stat status;
+    if (system_calls.fstatat(AT_FDCWD, path.bytes, &status, 0) == 0) {
         return true;
     }
     path.length = directory_length;
     path.bytes[directory_length] = '\0';
     char chosen[NAME_MAX + 1];
-    choose_entry(directory_of(path), component, count, chosen);
+    choose_entry(AT_FDCWD, directory_of(path), component, count, chosen);
     return add_to_path(path, chosen, std::strlen(chosen));
-}
-
-bool add_resolved(Path& path, const uint8_t* component, size_t count) {
-    struct stat status;
-    bool has_status = false;
-    return add_spelled(path, component, count, status, has_status);
 }
 
 bool is_dot_component(const uint8_t* component, size_t count) {
@@ -247,10 +252,9 @@ bool resolve(const uint8_t* name, size_t end, Path& path) {
                 !add_to_path(path, "/", 1)) {
                 return false;
             }
-            const bool added =
-                is_dot_component(name + at, stop - at)
-                    ? add_to_path(path, reinterpret_cast<const char*>(name + at), stop - at)
-                    : add_resolved(path, name + at, stop - at);
+            const bool added = is_dot_component(name + at, stop - at)
+                                   ? add_to_path(path, as_chars(name + at), stop - at)
+                                   : add_resolved(path, name + at, stop - at);
             if (!added) {
                 return false;
             }
@@ -266,21 +270,79 @@ bool resolve(const uint8_t* name, size_t end, Path& path) {
 // ---------------------------------------------------------------------------------------------
 // The search.
 
+// The directory searched is opened once and kept until the search ends (no more entries, the
+// next search, or an open): its entries are looked at, listed and opened relative to that
+// descriptor, so that a directory renamed or replaced meanwhile changes nothing. Where no
+// descriptor can be had for want of them or of memory, the directory is named by its path
+// instead, and the open of the file then meets the same shortage.
+//
 // A last part with wildcards is a pattern, matched against every entry; one without them
-// names one entry, chosen as the open chooses it, so that the search finds the very file that
-// the open will then open. That entry's path is kept for the open of the same name, which
-// then takes it without looking the name up again.
+// names one entry, chosen as the open chooses it. That entry is kept for the open of the same
+// name, which opens exactly it in the same directory without looking the name up again.
 struct Search {
-    Path directory;
+    Path path; // the directory's, as resolved
+    int directory = -1;
     bool wildcard;
     uint8_t pattern[NAME_MAX + 1];
     size_t pattern_length;
     uint16_t attribute;
     char last_found[NAME_MAX + 1];
-    char name[PATH_MAX]; // the name searched for without wildcards, as given
-    Path named;          // the path of the entry it names
+    char name[PATH_MAX];      // the name searched for without wildcards, as given
+    char entry[NAME_MAX + 1]; // the entry it names
+    Path named;               // where an entry is named by its path
 };
 Search search;
+
+void end_search() {
+    if (search.directory >= 0) {
+        system_calls.close(search.directory);
+        search.directory = -1;
+    }
+    search.name[0] = '\0';
+}
+
+// Opens the directory resolved into search.path; false, with errno set, when it may not be
+// read or is not there.
+bool open_searched_directory() {
+    const char* path = directory_of(search.path);
+    search.directory =
+        system_calls.openat(AT_FDCWD, path, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (search.directory >= 0) {
+        return true;
+    }
+    // A shortage says nothing of the permission, which is then asked alone, for the
+    // effective user as the open would have.
+    return (errno == EMFILE || errno == ENFILE || errno == ENOMEM) &&
+           system_calls.euidaccess(path, R_OK) == 0;
+}
+
+// Where the searched directory's `entry` is reached: the name relative to `at`.
+struct Place {
+    int at;
+    const char* name; // null when its path does not fit
+};
+
+Place place_of(const char* entry) {
+    if (search.directory >= 0) {
+        return Place{search.directory, entry};
+    }
+    Path& named = search.named;
+    named = search.path;
+    const bool fits =
+        (named.length == 0 || named.bytes[named.length - 1] == '/' || add_to_path(named, "/", 1)) &&
+        add_to_path(named, entry, std::strlen(entry));
+    return Place{AT_FDCWD, fits ? named.bytes : nullptr};
+}
+
+bool status_of(const char* entry, struct stat& status) {
+    const Place place = place_of(entry);
+    return place.name != nullptr && system_calls.fstatat(place.at, place.name, &status, 0) == 0;
+}
+
+DIR* list_searched_directory() {
+    return search.directory >= 0 ? list_directory(search.directory, ".")
+                                 : list_directory(AT_FDCWD, directory_of(search.path));
+}
 
 bool is_hidden(const char* name, bool dot_entry) {
     return name[0] == '.' && !dot_entry && (search.attribute & HIDDEN_ATTRIBUTE) == 0;
@@ -299,148 +361,176 @@ bool is_dot_entry(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Whether the entry `name` of the listed `directory` is found; a dangling link names nothing.
-bool entry_found(int directory, const char* name) {
+// Whether the entry `name` of the searched directory is found; a dangling link names nothing.
+bool entry_found(const char* name) {
     const bool dot_entry = is_dot_entry(name);
     struct stat status;
-    return !is_hidden(name, dot_entry) && system_calls.fstatat(directory, name, &status, 0) == 0 &&
+    return !is_hidden(name, dot_entry) && status_of(name, status) &&
            entry_counts(status, dot_entry);
 }
 
-DosStatus give_found(const char* name, size_t length, platform::FoundEntry& found) {
+DosStatus give_found(const char* name, platform::FoundEntry& found) {
     static_assert(sizeof found.name >= NAME_MAX + 1, "a found name always fits whole");
-    copy(found.name, name, length + 1);
+    std::strcpy(reinterpret_cast<char*>(found.name), name);
     return platform::SUCCESS;
 }
 
 // The next match of a pattern after the last one given, in byte order, so that a search is
 // repeatable.
 DosStatus next_match(platform::FoundEntry& found) {
-    DIR* directory = system_calls.opendir(directory_of(search.directory));
-    if (directory == nullptr) {
+    DIR* listing = list_searched_directory();
+    if (listing == nullptr) {
         return errno == ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(errno);
     }
     char best[NAME_MAX + 1] = "";
-    while (const dirent* entry = system_calls.readdir(directory)) {
+    while (const dirent* entry = system_calls.readdir(listing)) {
         const char* name = entry->d_name;
         if ((search.last_found[0] != '\0' && std::strcmp(name, search.last_found) <= 0) ||
             (best[0] != '\0' && std::strcmp(name, best) >= 0) ||
             !posix::dos_name_matches(search.pattern, search.pattern_length, name) ||
-            !entry_found(system_calls.dirfd(directory), name)) {
+            !entry_found(name)) {
             continue;
         }
         std::strcpy(best, name);
     }
-    system_calls.closedir(directory);
+    system_calls.closedir(listing);
     if (best[0] == '\0') {
         return NO_MORE_FILES;
     }
     std::strcpy(search.last_found, best);
-    return give_found(best, std::strlen(best), found);
+    return give_found(best, found);
 }
 
-// The one entry that a name without wildcards names, spelled as the open will spell it. A
-// directory the search may not list hides it, as it hides every entry from a pattern.
+// The one entry that a name without wildcards names, spelled as the open will spell it: as
+// typed when that answers with one status call, else as choose_entry picks it from the
+// listing.
 DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEntry& found) {
-    Path& named = search.named;
-    copy(named.bytes, search.directory.bytes, search.directory.length + 1);
-    named.length = search.directory.length;
-    if (named.length > 0 && named.bytes[named.length - 1] != '/' && !add_to_path(named, "/", 1)) {
-        return PATH_NOT_FOUND;
-    }
-    const size_t directory_length = named.length;
+    std::memcpy(search.entry, part, part_length);
+    search.entry[part_length] = '\0';
     struct stat status;
-    bool has_status = false;
-    if (!add_spelled(named, part, part_length, status, has_status)) {
-        return PATH_NOT_FOUND;
-    }
-    if (const int refused = system_calls.may_list(directory_of(search.directory)); refused != 0) {
-        return refused == -ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(-refused);
-    }
+    bool has_status = status_of(search.entry, status);
     if (!has_status) {
-        has_status = system_calls.fstatat(AT_FDCWD, named.bytes, &status, 0) == 0;
+        if (search.directory >= 0) {
+            choose_entry(search.directory, ".", part, part_length, search.entry);
+        } else {
+            choose_entry(AT_FDCWD, directory_of(search.path), part, part_length, search.entry);
+        }
+        has_status = status_of(search.entry, status);
     }
-    const char* name = named.bytes + directory_length;
-    const bool dot_entry = is_dot_entry(name);
-    if (!has_status || is_hidden(name, dot_entry) || !entry_counts(status, dot_entry)) {
+    const bool dot_entry = is_dot_entry(search.entry);
+    if (!has_status || is_hidden(search.entry, dot_entry) || !entry_counts(status, dot_entry)) {
         return NO_MORE_FILES;
     }
-    return give_found(name, named.length - directory_length, found);
+    return give_found(search.entry, found);
+}
+
+// Opens what the open of `name` means: the entry that the search of that very name found,
+// once, in the directory it searched; any other name is looked up anew.
+int open_named(const uint8_t* name, DosStatus& refused) {
+    constexpr int FLAGS = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (search.name[0] != '\0' && std::strcmp(search.name, as_chars(name)) == 0) {
+        const Place place = place_of(search.entry);
+        const int descriptor =
+            place.name != nullptr ? system_calls.openat(place.at, place.name, FLAGS) : -1;
+        refused = place.name != nullptr ? posix::status_for_errno(errno) : PATH_NOT_FOUND;
+        return descriptor;
+    }
+    Path path;
+    size_t last_part = 0;
+    if (!resolve(name, length_of(name, last_part), path)) {
+        refused = PATH_NOT_FOUND;
+        return -1;
+    }
+    const int descriptor = system_calls.openat(AT_FDCWD, path.bytes, FLAGS);
+    refused = posix::status_for_errno(errno);
+    return descriptor;
 }
 
 } // namespace
 
+namespace posix {
+
+void start_files() {
+    for (OpenFile& file : open_files) {
+        file.in_use = false;
+    }
+    ahead_taken = false;
+    search.directory = -1;
+    search.name[0] = '\0';
+}
+
+} // namespace posix
+
 namespace platform {
 
 DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry) {
+    end_search();
     size_t last_part = 0;
     const size_t length = length_of(pattern, last_part);
     const uint8_t* part = pattern + last_part;
     const size_t part_length = length - last_part;
-    search.name[0] = '\0';
-    if (part_length > NAME_MAX || !resolve(pattern, last_part, search.directory)) {
+    if (part_length > NAME_MAX || !resolve(pattern, last_part, search.path)) {
         return PATH_NOT_FOUND;
+    }
+    // A directory the search may not read hides every entry, even one spelled as typed.
+    if (!open_searched_directory()) {
+        return errno == ENOENT ? PATH_NOT_FOUND : posix::status_for_errno(errno);
     }
     search.attribute = attribute;
     search.wildcard = dos_wildcards::has_wildcard(part, part_length);
-    if (!search.wildcard) {
-        const DosStatus status = named_entry(part, part_length, entry);
-        if (platform::succeeded(status) && length < sizeof search.name) {
-            copy(search.name, pattern, length + 1);
+    DosStatus status;
+    if (search.wildcard) {
+        std::memcpy(search.pattern, part, part_length);
+        search.pattern_length = part_length;
+        search.last_found[0] = '\0';
+        status = next_match(entry);
+    } else {
+        status = named_entry(part, part_length, entry);
+        if (succeeded(status) && length < sizeof search.name) {
+            std::memcpy(search.name, pattern, length + 1);
         }
-        return status;
     }
-    copy(search.pattern, part, part_length);
-    search.pattern_length = part_length;
-    search.last_found[0] = '\0';
-    return next_match(entry);
+    if (!succeeded(status)) {
+        end_search();
+    }
+    return status;
 }
 
 // A name without wildcards names one entry, found already.
 DosStatus find_next(FoundEntry& entry) {
-    return search.wildcard ? next_match(entry) : NO_MORE_FILES;
+    const DosStatus status = search.wildcard ? next_match(entry) : NO_MORE_FILES;
+    if (!succeeded(status)) {
+        end_search();
+    }
+    return status;
 }
 
+// The descriptor got is what is read, so it is what is checked: anything but a regular file,
+// however it came to be there since the search, is no such file, as if it had gone.
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
-    Path path;
-    size_t last_part = 0;
-    // The entry of the search just made for this name, once; any other open looks it up.
-    const bool searched = search.name[0] != '\0' && same_name(search.name, name);
-    search.name[0] = '\0';
-    if (!searched && !resolve(name, length_of(name, last_part), path)) {
-        return PATH_NOT_FOUND;
-    }
-    const char* opened = searched ? search.named.bytes : path.bytes;
-    const int descriptor = system_calls.open(opened, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    DosStatus refused = SUCCESS;
+    const int descriptor = open_named(name, refused);
+    end_search();
     if (descriptor < 0) {
-        return posix::status_for_errno(-descriptor);
+        return refused;
     }
     struct stat status;
-    const bool usable = system_calls.fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode);
-    if (!usable || descriptor >= MOST_DESCRIPTORS) {
-        system_calls.close(descriptor);
-        return usable ? TOO_MANY_OPEN_FILES : ACCESS_DENIED;
+    if (system_calls.fstat(descriptor, &status) != 0) {
+        refused = posix::status_for_errno(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        refused = FILE_NOT_FOUND;
+    } else if (take_record(descriptor, handle)) {
+        return SUCCESS;
+    } else {
+        refused = TOO_MANY_OPEN_FILES;
     }
-    positions[descriptor] = 0;
-    regular_file[descriptor] = S_ISREG(status.st_mode);
-    // A descriptor's number may have served another file before, closed behind our back.
-    if (regular_file[descriptor] && (ahead.descriptor < 0 || ahead.descriptor == descriptor)) {
-        ahead.descriptor = descriptor;
-        ahead.filled = false;
-    }
-    handle = static_cast<Handle>(descriptor);
-    return SUCCESS;
+    system_calls.close(descriptor);
+    return refused;
 }
 
-DosStatus device_information(Handle handle, uint16_t& information) {
-    if (regular_file[handle]) {
-        information = 0;
-        return SUCCESS;
-    }
-    // A device or pipe is ready when a read would not wait; one that would counts as ended.
-    struct pollfd ready = {handle, POLLIN, 0};
-    const bool input_ready = system_calls.poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0;
-    information = CHARACTER_DEVICE_BIT | (input_ready ? INPUT_READY_BIT : 0);
+// Every open handle is a regular file, which is no character device.
+DosStatus device_information(Handle, uint16_t& information) {
+    information = 0;
     return SUCCESS;
 }
 
@@ -449,39 +539,29 @@ DosStatus set_device_information(Handle, uint16_t) {
 }
 
 DosStatus seek(Handle handle, uint32_t offset, uint32_t& position) {
-    positions[handle] = offset;
+    open_files[handle].position = offset;
     position = offset;
     return SUCCESS;
 }
 
+// A file is read at the position the reads have reached, never at the system's own.
 DosStatus read(Handle handle, uint8_t* buffer, uint16_t count, const uint8_t*& bytes,
                uint16_t& got) {
-    // A regular file is read at the position the reads have reached, never at the system's own.
-    ssize_t result;
-    if (regular_file[handle]) {
-        result = read_regular(handle, buffer, count, positions[handle], bytes);
-    } else {
-        bytes = buffer;
-        do {
-            result = system_calls.read(handle, buffer, count);
-        } while (result == -EINTR);
-    }
-    if (result == -EAGAIN) {
-        result = 0; // nothing came without waiting: the end of what the device has
-    }
+    OpenFile& file = open_files[handle];
+    const ssize_t result = read_from(file, buffer, count, bytes);
     if (result < 0) {
-        return posix::status_for_errno(static_cast<int>(-result));
+        return posix::status_for_errno(errno);
     }
-    positions[handle] += static_cast<uint32_t>(result);
+    file.position += static_cast<uint32_t>(result);
     got = static_cast<uint16_t>(result);
     return SUCCESS;
 }
 
 void close(Handle handle) {
-    if (ahead.descriptor == handle) {
-        ahead.descriptor = -1;
-    }
-    system_calls.close(handle);
+    OpenFile& file = open_files[handle];
+    ahead_taken = ahead_taken && !file.reads_ahead;
+    system_calls.close(file.descriptor);
+    file.in_use = false;
 }
 
 } // namespace platform

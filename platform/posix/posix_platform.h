@@ -7,11 +7,18 @@
 
 namespace posix {
 
-// Bytes of a regular file read at once and given to the services in place: one system call
-// and one block serve this many bytes, which is what makes the longest lines cheap. A read
-// counts its bytes in 16 bits.
+// Bytes of a regular file read at once and given to the services in place, so that a line of
+// up to this many bytes lies in one block. A read counts its bytes in 16 bits.
 constexpr uint32_t READ_AHEAD = 32768;
 static_assert(READ_AHEAD <= 0xFFFF, "a block given in place is counted in 16 bits");
+
+// Files open at once. A run opens one at a time; beyond this many an open answers as DOS does
+// when it has no handle left.
+constexpr uint16_t MOST_OPEN_FILES = 8;
+
+// Frees every open-file record and forgets the last search; start_process calls it, so that a
+// process starts with none whatever ran before in it.
+void start_files();
 
 // Keeps the program's arguments for command_tail; main calls it first.
 void remember_arguments(int count, char** arguments);

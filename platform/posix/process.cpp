@@ -7,6 +7,7 @@
 #include "platform/posix/system_calls.h"
 
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <unistd.h>
 
@@ -31,11 +32,12 @@ void end_terminated(int) {
     _exit(NO_DECISION_RESULT);
 }
 
-// The mask is left as zeroed, which is the empty set on every system this builds for;
-// sigemptyset would say the same at the price of one more C-library function to bind.
+// Calls interrupted by a handler that lets the run go on are resumed by the system, so that
+// output held by the terminal (Ctrl-S) is still written whole after a Ctrl-C.
 void handle(int signal_number, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     // One that cannot be put in place leaves the signal as it was: the run goes on, and
     // answers as it would have.
@@ -53,6 +55,15 @@ void write_all(int descriptor, const uint8_t* bytes, size_t count) {
     }
 }
 
+// Adds `count` bytes at `length`, keeping what fits in `capacity`; `length` counts them all.
+void append_to_tail(uint8_t* tail, size_t capacity, size_t& length, const void* bytes,
+                    size_t count) {
+    if (length < capacity) {
+        std::memcpy(tail + length, bytes, count < capacity - length ? count : capacity - length);
+    }
+    length += count;
+}
+
 } // namespace
 
 namespace posix {
@@ -67,6 +78,7 @@ void remember_arguments(int count, char** given) {
 namespace platform {
 
 Refusal start_process() {
+    posix::start_files();
     handle(SIGINT, note_break);
     handle(SIGQUIT, note_break);
     handle(SIGTERM, end_terminated);
@@ -98,17 +110,10 @@ void exit_refused() {
 // DOS counts what was typed after the program's name, the separating blank included; the
 // arguments of a POSIX process are joined back with one blank each, as a user typed them.
 size_t command_tail(uint8_t* tail, size_t capacity) {
-    // Copied as the bytes are counted, in one loop: counting first would become a call of the
-    // C library's strlen, one more function for the start-up to bind.
     size_t full_length = 0;
     for (int i = 1; i < argument_count; ++i) {
-        uint8_t byte = BLANK;
-        for (const char* next = arguments[i]; byte != 0; byte = static_cast<uint8_t>(*next++)) {
-            if (full_length < capacity) {
-                tail[full_length] = byte;
-            }
-            ++full_length;
-        }
+        append_to_tail(tail, capacity, full_length, &BLANK, 1);
+        append_to_tail(tail, capacity, full_length, arguments[i], std::strlen(arguments[i]));
     }
     return full_length;
 }

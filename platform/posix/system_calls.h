@@ -1,13 +1,12 @@
 // system_calls.h - every call that the POSIX platform makes to the system, the clock and the
 // end of the process included, made through one table, so that tests can fail any of them,
-// change the world between two of them, or end a run without ending the test. The defaults
-// are the system's own. POSIX only.
+// change the world between two of them, or end a run without ending the test. POSIX only.
 #pragma once
 
 #include <cstddef>
 #include <dirent.h>
-#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <termios.h>
@@ -15,34 +14,29 @@
 
 namespace posix {
 
-// The calls down to `exit` answer as the kernel does: what the call gives, or the error number
-// negated, and errno is never touched. They are the calls of a usual run, made straight to the
-// kernel where that is built, so that a run binds no C-library function for them and a call
-// that fails, as the open of a terminal that the process does not have, binds none for errno.
-// The calls after `exit` are the C library's, and answer as it does.
+// The entries are the C library's own functions until a test replaces one, and every one
+// answers as the C library does: a call that fails says so by its answer (-1, or a null
+// pointer) and leaves the reason in errno.
 struct SystemCalls {
-    int (*open)(const char* path, int flags); // never creates a file, so takes no mode
+    int (*openat)(int directory, const char* path, int flags); // never creates, so no mode
     int (*close)(int descriptor);
     int (*fstat)(int descriptor, struct stat* status);
     int (*fstatat)(int directory, const char* path, struct stat* status, int flags);
-    int (*may_list)(const char* directory); // 0 when the directory may be read
+    int (*euidaccess)(const char* path, int mode);
     ssize_t (*pread)(int descriptor, void* buffer, size_t count, off_t offset);
     ssize_t (*read)(int descriptor, void* buffer, size_t count);
     ssize_t (*write)(int descriptor, const void* bytes, size_t count);
-    int (*ioctl)(int descriptor, unsigned long request, void* argument);
-    int (*sigaction)(int signal_number, const struct sigaction* action, struct sigaction* previous);
-    void (*exit)(int status); // never returns
-
-    int (*poll)(struct pollfd* descriptors, nfds_t count, int timeout);
-    DIR* (*opendir)(const char* path);
+    DIR* (*fdopendir)(int directory); // takes the descriptor over when it succeeds
     struct dirent* (*readdir)(DIR* directory);
-    int (*dirfd)(DIR* directory);
     int (*closedir)(DIR* directory);
+    int (*get_window_size)(int terminal, struct winsize* size); // the TIOCGWINSZ request
     int (*tcflush)(int descriptor, int queue);
     int (*tcgetattr)(int descriptor, struct termios* modes);
     int (*tcsetattr)(int descriptor, int when, const struct termios* modes);
+    int (*sigaction)(int signal_number, const struct sigaction* action, struct sigaction* previous);
     time_t (*time)(time_t* now);
     struct tm* (*localtime_r)(const time_t* now, struct tm* local);
+    void (*exit)(int status); // never returns
 };
 
 extern SystemCalls system_calls;

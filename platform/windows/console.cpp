@@ -62,7 +62,7 @@ bool console_open(ScreenSize& size) {
     return true;
 }
 
-void console_write(uint8_t row, uint8_t column, const uint8_t* characters, uint16_t count,
+void console_write(uint16_t row, uint16_t column, const uint8_t* characters, uint16_t count,
                    uint8_t attribute) {
     DWORD done = 0;
     WriteConsoleOutputCharacterA(screen.output, reinterpret_cast<const char*>(characters), count,
@@ -81,7 +81,7 @@ void console_scroll_up(uint8_t attribute) {
     ScrollConsoleScreenBufferA(screen.output, &window, &window, destination, &fill);
 }
 
-void console_move_cursor(uint8_t row, uint8_t column) {
+void console_move_cursor(uint16_t row, uint16_t column) {
     SetConsoleCursorPosition(screen.output, cell_at(row, column));
 }
 

@@ -153,7 +153,7 @@ bool console_open(ScreenSize& size) {
     return true;
 }
 
-void console_write(uint8_t row, uint8_t column, const uint8_t* characters, uint16_t count,
+void console_write(uint16_t row, uint16_t column, const uint8_t* characters, uint16_t count,
                    uint8_t attribute) {
     for (uint16_t i = 0; i < count; ++i) {
         current.screen.at(row - 1).at(column - 1 + i) = fake::Cell{characters[i], attribute};
@@ -165,7 +165,7 @@ void console_scroll_up(uint8_t attribute) {
     current.screen.emplace_back(current.columns, fake::Cell{' ', attribute});
 }
 
-void console_move_cursor(uint8_t row, uint8_t column) {
+void console_move_cursor(uint16_t row, uint16_t column) {
     current.cursor_row = row;
     current.cursor_column = column;
 }

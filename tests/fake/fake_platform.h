@@ -49,8 +49,8 @@ struct Machine {
     platform::CalendarDate date{2024, 6, 1};
     platform::Refusal refusal = platform::Refusal::none;
     bool has_screen = true;
-    uint8_t rows = 25;
-    uint8_t columns = 80;
+    uint16_t rows = 25;
+    uint16_t columns = 80;
     std::vector<std::vector<Cell>> screen; // made by console_open
     int cursor_row = 1;
     int cursor_column = 1;

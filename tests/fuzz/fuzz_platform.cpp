@@ -78,9 +78,9 @@ bool console_open(ScreenSize&) {
     return false;
 }
 
-void console_write(uint8_t, uint8_t, const uint8_t*, uint16_t, uint8_t) {}
+void console_write(uint16_t, uint16_t, const uint8_t*, uint16_t, uint8_t) {}
 void console_scroll_up(uint8_t) {}
-void console_move_cursor(uint8_t, uint8_t) {}
+void console_move_cursor(uint16_t, uint16_t) {}
 void console_show_cursor() {}
 
 DosStatus find_first(const uint8_t*, uint16_t, FoundEntry&) {

@@ -3,13 +3,16 @@
 // between fork and exec the child makes nothing but system calls.
 #include "harness/terminal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <signal.h>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <sys/ioctl.h>
@@ -32,6 +35,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// While output is held, how soon to look again at what the program is doing.
+constexpr auto HOLD_LOOK_AGAIN = std::chrono::milliseconds(5);
 // After SIGKILL on timeout, how long to wait for the pipes and the terminal to close.
 constexpr auto KILL_GRACE = std::chrono::milliseconds(1000);
 // The ANSI colours 0..15, which a program can also reach through RGB values.
@@ -348,6 +353,7 @@ class Session {
 
     void pump() {
         while (!finished()) {
+            release_held_output_when_due();
             if (Clock::now() >= deadline_) {
                 if (killed_)
                     break;
@@ -373,8 +379,13 @@ class Session {
 
     void start() {
         if (options_.with_terminal) {
-            terminal_ = open_pseudo_terminal(options_.rows, options_.cols);
+            terminal_ = options_.reports_size ? open_pseudo_terminal(options_.rows, options_.cols)
+                                              : open_pseudo_terminal(0, 0);
             result_.modes_before = modes_of(terminal_.slave);
+            if (options_.interrupt_held_output) {
+                checked(tcflow(terminal_.slave.get(), TCOOFF), "tcflow");
+                hold_ = Hold::output_held;
+            }
         }
         Pipe in = make_pipe(), out = make_pipe(), err = make_pipe(), report = make_pipe();
         auto environment = program_environment(options_.env);
@@ -433,7 +444,10 @@ class Session {
         std::vector<pollfd> polled;
         for (const auto& watch : watches)
             polled.push_back({watch.fd, watch.events, 0});
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+        if (hold_ == Hold::output_held || hold_ == Hold::interrupted) {
+            left = std::min(left, HOLD_LOOK_AGAIN); // nothing but the program's state will change
+        }
         if (poll(polled.data(), polled.size(), static_cast<int>(left.count())) < 0) {
             if (errno == EINTR)
                 return;
@@ -539,6 +553,52 @@ class Session {
         result_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
 
+    // What /proc says of the program: the text of one of its files, or "" once it is gone.
+    std::string process_file(const char* name) const {
+        std::ifstream file("/proc/" + std::to_string(pid_) + "/" + name);
+        std::string text, line;
+        while (std::getline(file, line)) {
+            text += line + "\n";
+        }
+        return text;
+    }
+
+    // Blocked in write(2): the number of the call, then its arguments.
+    bool waits_to_write() const {
+        return process_file("syscall").starts_with(std::to_string(SYS_write) + " ");
+    }
+
+    // Whether SIGINT is still waiting to be taken, sent to the process or to its thread.
+    bool interrupt_pending() const {
+        std::istringstream status(process_file("status"));
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+                const unsigned long long pending = std::stoull(line.substr(7), nullptr, 16);
+                if ((pending & (1ull << (SIGINT - 1))) != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The program is interrupted only once it waits to write; the output goes on only once
+    // it has taken the signal (none pending) and waits to write again, or has ended.
+    void release_held_output_when_due() {
+        if (hold_ == Hold::output_held && !reaped_ && waits_to_write()) {
+            kill(pid_, SIGINT);
+            hold_ = Hold::interrupted;
+        } else if (hold_ == Hold::interrupted &&
+                   (reaped_ || (!interrupt_pending() && waits_to_write()))) {
+            if (terminal_.slave.is_open()) {
+                checked(tcflow(terminal_.slave.get(), TCOON), "tcflow");
+            }
+            hold_ = Hold::released;
+            result_.interrupted_held_output = true;
+        }
+    }
+
     void kill_on_timeout() {
         result_.timed_out = true;
         killed_ = true;
@@ -556,6 +616,7 @@ class Session {
     size_t stdin_sent_ = 0;
     std::string replies_;
     bool reaped_ = false, killed_ = false, signalled_ = false, typed_ = false;
+    enum class Hold { none, output_held, interrupted, released } hold_ = Hold::none;
 };
 
 } // namespace

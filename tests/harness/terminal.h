@@ -31,6 +31,8 @@ struct Screen {
 struct RunOptions {
     std::vector<std::string> argv; // argv[0] is looked up in PATH when it has no slash
     int rows = 25, cols = 80;
+    bool reports_size = true;       // false: the terminal reports 0 by 0, as one nobody sized
+                                    // does, while the person still sees rows by cols
     std::vector<std::string> env;   // NAME=VALUE entries added to (or replacing in) the inherited
                                     // environment
     std::string cwd;                // empty: the caller's working directory
@@ -42,6 +44,9 @@ struct RunOptions {
     int signal_to_send = SIGTERM;   // this signal
     std::string keys_when_output;   // when this first appears on the terminal, a person types
     std::string keys;               // these keys (Enter is "\r", as a terminal sends it)
+    bool interrupt_held_output = false; // output is held (as by Ctrl-S) from the start; once the
+                                        // program waits to write, it gets SIGINT (Ctrl-C), and
+                                        // once it has taken that, the output goes on (Ctrl-Q)
 };
 
 // The modes of the terminal's line discipline, as tcgetattr gives them.
@@ -66,6 +71,7 @@ struct RunResult {
     Screen screen;
     TerminalModes modes_before, modes_after; // of the terminal, when the program started and
                                              // once it has exited (none without a terminal)
+    bool interrupted_held_output = false;    // the program was interrupted while it waited to write
 };
 
 // Throws std::system_error when the program cannot be started at all.

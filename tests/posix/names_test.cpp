@@ -325,8 +325,12 @@ TEST_F(Directory, OpensNothingItShouldNot) {
     EXPECT_EQ(contents_of("MISSING"), "<2>");
     EXPECT_EQ(contents_of("NOWHERE\\X"), "<2>");
     EXPECT_EQ(contents_of("PLAIN\\X"), "<3>"); // a file on the way is no directory
-    EXPECT_EQ(contents_of("DIR"), "<5>");
-    EXPECT_EQ(contents_of("DIR\\"), "<5>");
+    // What is opened must be a regular file, or it counts as none.
+    mkfifo("pipe", 0600);
+    fs::create_symlink("/dev/null", "null");
+    for (const char* other : {"DIR", "DIR\\", "PIPE", "NULL"}) {
+        EXPECT_EQ(contents_of(other), "<2>") << other;
+    }
     EXPECT_EQ(contents_of(std::string(5000, 'N')), "<3>");
     EXPECT_FALSE(fs::exists("MISSING"));
 }
@@ -356,17 +360,6 @@ TEST_F(Directory, BlocksGiveTheFilesBytesAcrossTheReadsAhead) {
         }
         EXPECT_EQ(read_back, bytes) << "blocks of " << block;
     }
-    platform::close(handle);
-}
-
-TEST_F(Directory, APipeIsADeviceThatEndsInsteadOfWaiting) {
-    mkfifo("pipe", 0600);
-    platform::Handle handle;
-    ASSERT_TRUE(platform::succeeded(
-        platform::open_for_input(reinterpret_cast<const uint8_t*>("PIPE"), handle)));
-    uint16_t information = 0;
-    platform::device_information(handle, information);
-    EXPECT_EQ(information & 0xC0, 0x80); // a device, with nothing ready
     platform::close(handle);
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -84,6 +85,30 @@ TEST_F(Reads, TwoFilesOpenAtOnceEachGiveTheirOwnBytes) {
     EXPECT_TRUE(three.in_place);
     platform::close(two.handle);
     platform::close(three.handle);
+}
+
+// Beyond the records there are, an open is refused as DOS refuses one without a handle, and
+// takes no record from the files open.
+TEST_F(Reads, FilesOpenAtOnceUpToTheBoundEachGiveTheirOwnBytes) {
+    ASSERT_EQ(platform::start_process(), platform::Refusal::none); // no file open
+    std::vector<std::string> contents;
+    std::vector<Reader> readers;
+    for (unsigned i = 0; i < posix::MOST_OPEN_FILES; ++i) {
+        const std::string name = "file" + std::to_string(i);
+        contents.push_back(file(name, 300 + i, i));
+        readers.push_back(Reader{open(name), {}});
+    }
+    platform::Handle refused = 0;
+    const platform::DosStatus status = platform::open_for_input(
+        reinterpret_cast<const uint8_t*>((root / "file0").c_str()), refused);
+    EXPECT_EQ(status.outcome, platform::Outcome::dos_error);
+    EXPECT_EQ(status.code, 4); // too many open files
+    for (size_t i = 0; i < readers.size(); ++i) {
+        while (readers[i].next(128)) {
+        }
+        EXPECT_EQ(readers[i].taken, contents[i]) << "file " << i;
+        platform::close(readers[i].handle);
+    }
 }
 
 } // namespace

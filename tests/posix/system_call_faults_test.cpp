@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,16 +32,17 @@ struct ProcessEnded {
     int exit_code;
 };
 
-// The calls a case can interfere with, counted from 1 in each run.
+// The calls a case can interfere with, counted from 1 in each run. An open of a directory
+// (O_DIRECTORY) is counted apart from the open of a file.
 enum class Call {
     open,
+    open_directory,
     fstat,
     fstatat,
-    may_list,
+    euidaccess,
     pread,
     read,
-    poll,
-    opendir,
+    fdopendir,
     readdir,
     sigaction,
     time,
@@ -69,8 +71,8 @@ struct World {
 };
 World world;
 
-// The error number that the call is to fail with, or 0 when it is to be made as usual.
-int interference(Call call) {
+// False, with errno set, when the call is to fail; true when it is to be made as usual.
+bool interfere(Call call) {
     const int number = ++world.calls[call];
     for (const Interference& interference : world.interferences) {
         const bool due = interference.on_call == number ||
@@ -82,37 +84,27 @@ int interference(Call call) {
             interference.change();
         }
         if (interference.error != 0) {
-            return interference.error;
+            errno = interference.error;
+            return false;
         }
     }
-    return 0;
+    return true;
 }
 
-// For the calls that answer as the C library does: false, with errno set, when the call is
-// to fail.
-bool interfere(Call call) {
-    const int error = interference(call);
-    if (error != 0) {
-        errno = error;
-    }
-    return error == 0;
+// The real call when it is to be made, else the C library's answer of a failure.
+template <typename RealCall> auto unless_failed(Call call, RealCall real) -> decltype(real()) {
+    return interfere(call) ? real() : -1;
 }
 
-// For the calls that answer as the kernel does: the error negated when the call is to fail,
-// else what the real call answers.
-template <typename RealCall> auto kernel_answer(Call call, RealCall real) -> decltype(real()) {
-    const int error = interference(call);
-    return error != 0 ? -error : real();
-}
-
-int replaced_open(const char* path, int flags) {
+int replaced_openat(int directory, const char* path, int flags) {
     if (std::strcmp(path, "/dev/tty") == 0) {
-        return -ENXIO; // never the terminal of whoever runs the tests
+        errno = ENXIO; // never the terminal of whoever runs the tests
+        return -1;
     }
-    if (const int error = interference(Call::open)) {
-        return -error;
+    if (!interfere((flags & O_DIRECTORY) != 0 ? Call::open_directory : Call::open)) {
+        return -1;
     }
-    const int descriptor = world.real.open(path, flags);
+    const int descriptor = world.real.openat(directory, path, flags);
     if (descriptor >= 0) {
         world.open_descriptors.insert(descriptor);
     }
@@ -120,27 +112,27 @@ int replaced_open(const char* path, int flags) {
 }
 
 const posix::SystemCalls REPLACED = {
-    replaced_open,
+    replaced_openat,
     [](int descriptor) {
         world.open_descriptors.erase(descriptor);
         return world.real.close(descriptor);
     },
     [](int descriptor, struct stat* status) {
-        return kernel_answer(Call::fstat, [&] { return world.real.fstat(descriptor, status); });
+        return unless_failed(Call::fstat, [&] { return world.real.fstat(descriptor, status); });
     },
     [](int directory, const char* path, struct stat* status, int flags) {
-        return kernel_answer(Call::fstatat,
+        return unless_failed(Call::fstatat,
                              [&] { return world.real.fstatat(directory, path, status, flags); });
     },
-    [](const char* directory) {
-        return kernel_answer(Call::may_list, [&] { return world.real.may_list(directory); });
+    [](const char* path, int mode) {
+        return unless_failed(Call::euidaccess, [&] { return world.real.euidaccess(path, mode); });
     },
     [](int descriptor, void* buffer, size_t count, off_t offset) {
-        return kernel_answer(Call::pread,
+        return unless_failed(Call::pread,
                              [&] { return world.real.pread(descriptor, buffer, count, offset); });
     },
     [](int descriptor, void* buffer, size_t count) {
-        return kernel_answer(Call::read,
+        return unless_failed(Call::read,
                              [&] { return world.real.read(descriptor, buffer, count); });
     },
     [](int descriptor, const void* bytes, size_t count) -> ssize_t {
@@ -153,45 +145,40 @@ const posix::SystemCalls REPLACED = {
         kept->append(static_cast<const char*>(bytes), count);
         return static_cast<ssize_t>(count);
     },
-    // Only for a terminal, which these runs never have.
-    [](int descriptor, unsigned long request, void* argument) {
-        return world.real.ioctl(descriptor, request, argument);
-    },
-    [](int signal_number, const struct sigaction* action, struct sigaction* previous) {
-        return kernel_answer(Call::sigaction,
-                             [&] { return world.real.sigaction(signal_number, action, previous); });
-    },
-    [](int status) { throw ProcessEnded{status}; },
-
-    [](struct pollfd* descriptors, nfds_t count, int timeout) {
-        return interfere(Call::poll) ? world.real.poll(descriptors, count, timeout) : -1;
-    },
-    [](const char* path) -> DIR* {
-        if (!interfere(Call::opendir)) {
+    [](int descriptor) -> DIR* {
+        if (!interfere(Call::fdopendir)) {
             return nullptr;
         }
-        DIR* directory = world.real.opendir(path);
-        world.open_directories += directory != nullptr ? 1 : 0;
+        DIR* directory = world.real.fdopendir(descriptor);
+        if (directory != nullptr) {
+            ++world.open_directories;
+            world.open_descriptors.erase(descriptor); // the stream's now
+        }
         return directory;
     },
     [](DIR* directory) -> dirent* {
         return interfere(Call::readdir) ? world.real.readdir(directory) : nullptr;
     },
-    [](DIR* directory) { return world.real.dirfd(directory); },
     [](DIR* directory) {
         --world.open_directories;
         return world.real.closedir(directory);
     },
     // Only for a terminal, which these runs never have.
+    [](int terminal, struct winsize* size) { return ::ioctl(terminal, TIOCGWINSZ, size); },
     ::tcflush,
     ::tcgetattr,
     ::tcsetattr,
+    [](int signal_number, const struct sigaction* action, struct sigaction* previous) {
+        return unless_failed(Call::sigaction,
+                             [&] { return world.real.sigaction(signal_number, action, previous); });
+    },
     [](time_t* now) { return interfere(Call::time) ? world.real.time(now) : time_t(-1); },
     [](const time_t* now, tm* local) -> tm* {
         // A failed call may leave a plausible date behind: only its answer counts.
         tm* given = world.real.localtime_r(now, local);
         return interfere(Call::localtime_r) ? given : nullptr;
     },
+    [](int status) { throw ProcessEnded{status}; },
 };
 
 std::string numbered_lines(int count) {
@@ -320,6 +307,8 @@ struct ChangeCase {
     std::string report;
 };
 
+// What is opened is checked, not what was found: anything but a regular file in its place is
+// no such file, an adult's record waiting in a pipe included.
 TEST_F(InProcess, AFileChangedBetweenTheSearchAndTheReadsNeverDecides) {
     const ChangeCase cases[] = {
         {"vanishes before the open", {Call::open, 1, vanish}, 254, "Error 53 at pgm-ctr: 572"},
@@ -331,15 +320,19 @@ TEST_F(InProcess, AFileChangedBetweenTheSearchAndTheReadsNeverDecides) {
         {"a directory by the open",
          {Call::open, 1, into_directory},
          254,
-         "Error 75 at pgm-ctr: 572"},
+         "Error 53 at pgm-ctr: 572"},
         {"a pipe with nothing in it",
          {Call::open, 1, into_empty_pipe},
          254,
-         "Error 62 at pgm-ctr: 591"},
+         "Error 53 at pgm-ctr: 572"},
+        {"a pipe holding the record",
+         {Call::open, 1, into_full_pipe},
+         254,
+         "Error 53 at pgm-ctr: 572"},
         {"a device that never ends",
          {Call::open, 1, into_endless_device},
          254,
-         "Error 15 at pgm-ctr: 591"},
+         "Error 53 at pgm-ctr: 572"},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,28 +341,6 @@ TEST_F(InProcess, AFileChangedBetweenTheSearchAndTheReadsNeverDecides) {
         EXPECT_EQ(outcome.exit_code, c.exit_code);
         EXPECT_EQ(outcome.report, c.report);
         fs::remove_all("birth.txt");
-    }
-}
-
-// A pipe is a device: a CR ends a line and the LF after it starts the next, which the
-// cleaning of line 32 removes; the data ends when nothing more is ready.
-TEST_F(InProcess, AFileThatTurnsIntoAPipeIsReadAsADevice) {
-    EXPECT_EQ(run({{Call::open, 1, into_full_pipe}}).exit_code, 0);
-    fs::remove("birth.txt");
-    // Each byte is one poll; one that finds nothing ends the data there.
-    const std::pair<int, std::string> quiet_from[] = {
-        {1, "Error 62 at pgm-ctr: 591"},
-        {100, "Error 62 at pgm-ctr: 591"},
-        {249, "Error 62 at pgm-ctr: 619"},
-    };
-    for (const auto& [poll, report] : quiet_from) {
-        SCOPED_TRACE(poll);
-        std::ofstream("birth.txt", std::ios::binary) << BIRTH_RECORD;
-        Interference quiet{Call::poll, poll, nullptr, EINTR, true};
-        const Outcome outcome = run({{Call::open, 1, into_full_pipe}, quiet});
-        EXPECT_EQ(outcome.exit_code, 254);
-        EXPECT_EQ(outcome.report, report);
-        fs::remove("birth.txt");
     }
 }
 
@@ -425,16 +396,40 @@ TEST_F(InProcess, AFailedStatusNeverReadsTheWrongBytes) {
     }
 }
 
-TEST_F(InProcess, ADeviceReadErrorEndsTheRunWithTheReadFault) {
-    for (int on_call : {1, 200}) {
-        SCOPED_TRACE(on_call);
-        std::ofstream("birth.txt", std::ios::binary) << BIRTH_RECORD;
-        const Outcome outcome =
-            run({{Call::open, 1, into_endless_device}, {Call::read, on_call, nullptr, EIO}});
-        EXPECT_EQ(outcome.exit_code, 254);
-        EXPECT_EQ(outcome.report, "Error 72 at pgm-ctr: 591");
-        fs::remove("birth.txt");
+// A name ending in ":" is searched for any file in that place, and the open is given the
+// bare name: the pipe of that name, holding an adult's record, is no file to read.
+TEST_F(InProcess, ANameSearchedAsAPlaceNeverOpensWhatTheSearchDidNotFind) {
+    std::ofstream("x:a", std::ios::binary) << numbered_lines(31) + "06/15/15\r\n";
+    ASSERT_EQ(mkfifo("x:", 0600), 0);
+    const int writer = ::open("x:", O_RDWR | O_NONBLOCK);
+    ASSERT_EQ(::write(writer, BIRTH_RECORD.data(), BIRTH_RECORD.size()),
+              static_cast<ssize_t>(BIRTH_RECORD.size()));
+    world.pipe_writers.push_back(writer);
+    const Outcome outcome = run({}, {"x:"});
+    EXPECT_EQ(outcome.exit_code, 254);
+    EXPECT_EQ(outcome.report, "Error 53 at pgm-ctr: 572");
+}
+
+// A parent may leave any number of descriptors open; the file is read whatever its own is.
+TEST_F(InProcess, AFileIsReadWhateverItsDescriptorNumber) {
+    constexpr int HIGHEST = 1000;
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    rlimit raised = limit;
+    raised.rlim_cur = std::max<rlim_t>(limit.rlim_cur, HIGHEST + 64);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &raised), 0);
+    std::vector<int> taken;
+    while (taken.empty() || taken.back() < HIGHEST) {
+        taken.push_back(::open("/dev/null", O_RDONLY));
+        ASSERT_GE(taken.back(), 0);
     }
+    const Outcome outcome = run({});
+    for (int descriptor : taken) {
+        ::close(descriptor);
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.report, "");
 }
 
 // With every descriptor taken, the search asks whether the directory may be listed without
@@ -487,13 +482,15 @@ TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
         std::string report;
     };
     const Case cases[] = {
-        {{Call::opendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, ""},
+        {{Call::fdopendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, ""},
         {{Call::readdir, 1, nullptr, EIO}, "BIRTH.TXT", 254, ""},
-        {{Call::may_list, 1, nullptr, EACCES}, "BIRTH.TXT", 254, ""},
+        {{Call::open_directory, 1, nullptr, EACCES, true}, "BIRTH.TXT", 254, ""},
         {{Call::fstatat, 2, nullptr, EACCES}, "BIRTH.TXT", 254, ""}, // the entry found
-        {{Call::opendir, 1, nullptr, EMFILE}, "birth.txt", 0, ""},   // never listed
-        {{Call::may_list, 1, nullptr, EACCES}, "birth.txt", 254, ""},
+        {{Call::fdopendir, 1, nullptr, EMFILE}, "birth.txt", 0, ""}, // never listed
+        {{Call::open_directory, 1, nullptr, EACCES, true}, "birth.txt", 254, ""},
         {{Call::fstatat, 1, nullptr, EIO}, "birth.txt", 0, ""}, // then listed, and found
+        // Without a descriptor for the directory, the permission is asked alone.
+        {{Call::open_directory, 1, nullptr, EMFILE, true}, "birth.txt", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " with listing call " + std::to_string(c.interference.on_call));

@@ -76,15 +76,21 @@ TEST(HarnessScreen, LineFeedStartsTheNextLine) {
 }
 
 TEST(HarnessScreen, HasTheRequestedSize) {
-    const struct { int rows, cols; } sizes[] = {{25, 80}, {30, 100}, {1, 20}, {50, 132}};
+    // A terminal that does not report its size says 0 by 0, and the person still sees it.
+    const struct {
+        int rows, cols;
+        bool reported;
+    } sizes[] = {{25, 80, true}, {30, 100, true}, {1, 20, true}, {300, 132, true}, {25, 80, false}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols));
         RunOptions options;
         options.rows = size.rows;
         options.cols = size.cols;
+        options.reports_size = size.reported;
         const auto result = run_script("stty size < /dev/tty", options);
         EXPECT_EQ(result.stdout_bytes,
-                  std::to_string(size.rows) + " " + std::to_string(size.cols) + "\n");
+                  size.reported ? std::to_string(size.rows) + " " + std::to_string(size.cols) + "\n"
+                                : "0 0\n");
         EXPECT_EQ(result.screen.rows, size.rows);
         EXPECT_EQ(result.screen.cols, size.cols);
         ASSERT_EQ(result.screen.cells.size(), static_cast<size_t>(size.rows));

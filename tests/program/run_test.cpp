@@ -71,7 +71,7 @@ std::string with_bytes(const std::string& text) {
 }
 
 // Makes the files of a case: NAME=KIND entries separated by ";", names with "\" between
-// directories.
+// directories. Besides the kinds of the shared table, "link TARGET" is a symbolic link.
 void make_files(const Scratch& scratch, const std::string& files) {
     if (files == "-") {
         return;
@@ -83,6 +83,8 @@ void make_files(const Scratch& scratch, const std::string& files) {
         const std::string kind = entry.substr(equals + 1);
         if (kind == "empty") {
             scratch.write(name, "");
+        } else if (kind.rfind("link ", 0) == 0) {
+            fs::create_symlink(kind.substr(5), scratch.path / name);
         } else if (kind == "dir") {
             fs::create_directories(scratch.path / name);
         } else if (kind.rfind("lines ", 0) == 0) {
@@ -245,9 +247,11 @@ TEST(Program, ABirthLineOfGarbageIsNoDecisionNeverAnAdult) {
 TEST(Program, OpensOnlyTheFileTheNameMeans) {
     const std::string twins = "person.txt=birth 01/01/20;Person.txt=birth 01/01/80";
     const std::string ring = "b\xc3\xa5r.txt=birth 01/01/80";
+    // The exact spelling names a link to nothing: it names no file, whatever folds alike.
+    const std::string dangling = "birth.txt=link missing;Birth.txt=birth 01/01/80";
     const std::tuple<std::string, std::string, int> cases[] = {
         {twins, "person.txt", 1},      {twins, "Person.txt", 0},    {twins, "PERSON.TXT", 254},
-        {ring, "b\xc3\xa4r.txt", 254}, {ring, "B\xc3\x85R.TXT", 0},
+        {ring, "b\xc3\xa4r.txt", 254}, {ring, "B\xc3\x85R.TXT", 0}, {dangling, "birth.txt", 254},
     };
     for (const auto& [files, name, exit_code] : cases) {
         SCOPED_TRACE(name);
@@ -295,16 +299,87 @@ TEST(Program, TakesARecordTypedOnTheKeyboard) {
     }
 }
 
-// Without a terminal the keyboard is standard input, read as it comes.
+// Without a terminal the keyboard is standard input, read as it comes; where it ends, the
+// data ends, as at a Ctrl-Z.
 TEST(Program, TakesAKeyboardRecordFromStandardInputWithoutATerminal) {
     Scratch scratch;
     scratch.write("kybd:", "");
-    harness::RunOptions options = keyboard_run(scratch, "");
-    options.with_terminal = false;
-    options.stdin_data = numbered_lines(31) + "06/15/85\r\n";
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {numbered_lines(31) + "06/15/85\r\n", 0, ""},
+        {numbered_lines(10), 254, "Error 62 at pgm-ctr: 591\n"},
+    };
+    for (const auto& [input, exit_code, report] : cases) {
+        harness::RunOptions options = keyboard_run(scratch, "");
+        options.with_terminal = false;
+        options.stdin_data = input;
+        const harness::RunResult result = harness::run(options);
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_code, exit_code);
+        EXPECT_EQ(result.stderr_bytes, report);
+    }
+}
+
+// The clear and the report fit any size the terminal reports, in rows and columns past 255
+// too; what does not fit a row is cut at its end, never wrapped onto the next. A terminal that
+// reports no size is taken as 25 by 80. The screen starts filled (DECALN), so any cell left
+// uncleared shows.
+TEST(Program, ClearsAndReportsOnATerminalOfAnySize) {
+    struct Size {
+        int rows, cols;
+        bool reported;
+        std::string report;
+    };
+    const Size sizes[] = {
+        {25, 80, true, "Error 62 at pgm-ctr: 591"},  {255, 80, true, "Error 62 at pgm-ctr: 591"},
+        {300, 80, true, "Error 62 at pgm-ctr: 591"}, {40, 100, true, "Error 62 at pgm-ctr: 591"},
+        {25, 300, true, "Error 62 at pgm-ctr: 591"}, {25, 80, false, "Error 62 at pgm-ctr: 591"},
+        {25, 24, true, "Error 62 at pgm-ctr: 591"},  {25, 20, true, "Error 62 at pgm-ctr:"},
+        {1, 80, true, "Error 62 at pgm-ctr: 591"},
+    };
+    Scratch scratch;
+    scratch.write("short.txt", numbered_lines(10));
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols) +
+                     (size.reported ? "" : ", not reported"));
+        harness::RunOptions options;
+        options.argv = {AGECHECK_BINARY, "short.txt"};
+        options.env = harness::faked_clock("2003-06-15 12:00:00");
+        options.cwd = scratch.path.string();
+        options.rows = size.rows;
+        options.cols = size.cols;
+        options.reports_size = size.reported;
+        options.prefill = "\x1b#8\x1b[44m\x1b[3;5H";
+        const harness::RunResult result = harness::run(options);
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_code, 254);
+        // One row: the report scrolls the cleared row away and takes it.
+        const int report_row = std::min(2, size.rows);
+        for (int row = 1; row <= size.rows; ++row) {
+            EXPECT_EQ(result.screen.row_text(row), row == report_row ? size.report : "")
+                << "row " << row;
+        }
+        EXPECT_EQ(result.screen.cursor_row, report_row);
+        EXPECT_EQ(result.screen.cursor_col,
+                  std::min(static_cast<int>(size.report.size()) + 1, size.cols));
+    }
+}
+
+// A Ctrl-C while the terminal holds the output (Ctrl-S) is noted and the run goes on: the
+// write it interrupted is made whole once the output flows again.
+TEST(Program, AnInterruptWhileOutputIsHeldCutsNothingShort) {
+    Scratch scratch;
+    scratch.write("short.txt", numbered_lines(10));
+    harness::RunOptions options;
+    options.argv = {AGECHECK_BINARY, "short.txt"};
+    options.env = harness::faked_clock("2003-06-15 12:00:00");
+    options.cwd = scratch.path.string();
+    options.prefill = "\x1b#8";
+    options.interrupt_held_output = true;
     const harness::RunResult result = harness::run(options);
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.stderr_bytes, "");
+    ASSERT_TRUE(result.interrupted_held_output);
+    EXPECT_EQ(result.exit_code, 254);
+    expect_cleared_except_report(result.screen, "Error 62 at pgm-ctr: 591");
+    EXPECT_TRUE(result.screen.cursor_visible);
 }
 
 TEST(Program, ReadsTheLongestLineWholeAndReportsOneByteMore) {

@@ -91,12 +91,13 @@ const FileCase FILE_CASES[] = {
      {"fifo"},
      254,
      ""},
-    // "\" searches the directory for any file; the open is then given the directory itself.
+    // "\" searches the directory for any file; the open is then given the
+    // directory itself, which is no file.
     {"a directory with a trailing backslash",
      [](const Scratch& s) { s.write("sub/birth.txt", birth_record(ADULT)); },
      {"sub\\"},
      254,
-     "Error 75 at pgm-ctr: 572"},
+     "Error 53 at pgm-ctr: 572"},
     {"an empty directory with a trailing backslash",
      [](const Scratch& s) { fs::create_directory(s.path / "sub"); },
      {"sub\\"},
