@@ -40,9 +40,9 @@ endfunction()
 file(GLOB WINDOWS_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/windows/*.cpp)
 list(REMOVE_ITEM WINDOWS_PLATFORM_SOURCES
      ${CMAKE_CURRENT_SOURCE_DIR}/platform/windows/memory_functions.cpp)
-# Windows's own pattern matching is not DOS's, so the search uses DOS's rules, the leaf that the
-# POSIX platform shares.
-list(APPEND WINDOWS_PLATFORM_SOURCES platform/dos_wildcards.cpp)
+# Windows's own pattern matching is not DOS's, and its own folding of case is not the system's:
+# the search and the choice of an entry use the name rules that the POSIX platform shares.
+list(APPEND WINDOWS_PLATFORM_SOURCES ${NAME_RULE_SOURCES})
 windows_program(AGECHECK agecheck_start ${AGECHECK_CORE_SOURCES} ${WINDOWS_PLATFORM_SOURCES})
 
 # The test programs of tests/windows/run_windows_tests: SCREEN fills the console, runs

@@ -8,6 +8,9 @@ AGECHECK %1
 REM IF ERRORLEVEL n holds for n and every higher code, so the highest comes
 REM first: tested first, IF ERRORLEVEL 1 would hold for 254 too and call every
 REM record without a decision (no file, no readable date, a failure) under 18.
+REM Before it, a code below 0: Windows ends a program that crashed with one,
+REM which IF ERRORLEVEL 1 takes for 0, of age. DOS knows only 0 to 255.
+IF NOT ERRORLEVEL 0 GOTO UNKNOWN
 IF ERRORLEVEL 254 GOTO UNKNOWN
 IF ERRORLEVEL 1 GOTO MINOR
 ECHO %1: 18 or over

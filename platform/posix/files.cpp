@@ -3,9 +3,10 @@
 // folds alike, a search for normal files with DOS's wildcards, opens that never create, block
 // or take a terminal, and positioned block reads. POSIX calls only.
 #include "platform/dos_wildcards.h"
+#include "platform/entry_choice.h"
+#include "platform/name_match.h"
 #include "platform/platform.h"
 #include "platform/posix/dos_errors.h"
-#include "platform/posix/name_match.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/system_calls.h"
 
@@ -167,38 +168,32 @@ const char* directory_of(const Path& path) {
     return path.length == 0 ? "." : path.bytes;
 }
 
-bool is_typed_spelling(const char* entry, const uint8_t* component, size_t count) {
-    return std::strlen(entry) == count && std::memcmp(entry, component, count) == 0;
-}
-
 // The spelling under which `directory` holds what `component` (at most NAME_MAX bytes) names:
-// the entry spelled exactly as typed; else the one entry that folds alike with it; else, when
-// there is none or more than one, the component as typed. No entry has that spelling then, so
-// a name whose folded twins leave it unclear which is meant names none of them, just as one
-// that matches no entry. A directory that cannot be listed hides all but the typed spelling.
-// The directory is `directory` within the directory `at` (AT_FDCWD, or a descriptor).
+// the entry that entry_choice chooses, else the component as typed. No entry has that spelling
+// then, so a name whose folded twins leave it unclear which is meant names none of them, just
+// as one that matches no entry. A directory that cannot be listed hides all but the typed
+// spelling. The directory is `directory` within the directory `at` (AT_FDCWD, or a descriptor).
 void choose_entry(int at, const char* directory, const uint8_t* component, size_t count,
                   char (&chosen)[NAME_MAX + 1]) {
     char alike[NAME_MAX + 1] = "";
-    int alike_count = 0;
-    bool exact = false;
+    entry_choice::Choice choice{component, count, name_match::ByteNames::code_page_437};
     if (DIR* listing = list_directory(at, directory)) {
         while (const dirent* entry = system_calls.readdir(listing)) {
-            if (is_typed_spelling(entry->d_name, component, count)) {
-                exact = true;
+            const entry_choice::Verdict verdict = entry_choice::consider(choice, entry->d_name);
+            if (verdict == entry_choice::Verdict::exact) {
                 break;
             }
-            if (posix::same_name_folded(component, count, entry->d_name) && alike_count++ == 0) {
+            if (verdict == entry_choice::Verdict::first_alike) {
                 std::strcpy(alike, entry->d_name);
             }
         }
         system_calls.closedir(listing);
     }
-    if (exact || alike_count != 1) {
+    if (entry_choice::chosen(choice) == entry_choice::Chosen::alike) {
+        std::strcpy(chosen, alike);
+    } else {
         std::memcpy(chosen, component, count);
         chosen[count] = '\0';
-    } else {
-        std::strcpy(chosen, alike);
     }
 }
 
@@ -387,7 +382,8 @@ DosStatus next_match(platform::FoundEntry& found) {
         const char* name = entry->d_name;
         if ((search.last_found[0] != '\0' && std::strcmp(name, search.last_found) <= 0) ||
             (best[0] != '\0' && std::strcmp(name, best) >= 0) ||
-            !posix::dos_name_matches(search.pattern, search.pattern_length, name) ||
+            !name_match::dos_name_matches(name_match::ByteNames::code_page_437, search.pattern,
+                                          search.pattern_length, name) ||
             !entry_found(name)) {
             continue;
         }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr SHORT MOST_CELLS = 255; // rows and columns are counted in a byte
 constexpr char BLANK = ' ';
 
 struct Screen {
@@ -19,12 +18,12 @@ struct Screen {
 
 Screen screen;
 
-uint8_t cells_in(SHORT first, SHORT last) {
-    const SHORT count = static_cast<SHORT>(last - first + 1);
-    return static_cast<uint8_t>(count > MOST_CELLS ? MOST_CELLS : count);
+// The cells from `first` to `last` of the window; a window never holds fewer than none.
+uint16_t cells_in(SHORT first, SHORT last) {
+    return last < first ? 0 : static_cast<uint16_t>(last - first + 1);
 }
 
-COORD cell_at(uint8_t row, uint8_t column) {
+COORD cell_at(uint16_t row, uint16_t column) {
     return COORD{static_cast<SHORT>(screen.window.Left + column - 1),
                  static_cast<SHORT>(screen.window.Top + row - 1)};
 }

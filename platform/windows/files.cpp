@@ -1,15 +1,19 @@
 // files.cpp - the file calls on Windows, giving the services what DOS would: a search for
 // normal files by DOS's own wildcard rules over a listing of the directory, DOS's device
-// names found as themselves, opens that never create, and block reads. Names are bytes of
-// the OEM code page (start.cpp), typed in any case; the last part of a name is found among the
-// entries of its directory by code page 437's capitals, alike for the search and the open;
-// trailing blanks do not count, as under DOS. KERNEL32 only; freestanding.
+// names found as themselves, opens that never create, and block reads. Names are UTF-8 from
+// the services, UTF-16 to Windows (wide_names.h), never bytes of a code page; the last part of
+// a name is found among the entries of its directory as the POSIX platform finds it
+// (entry_choice.h), alike for the search and the open; trailing blanks do not count, as under
+// DOS. KERNEL32 only; freestanding.
 #include "platform/dos_wildcards.h"
+#include "platform/entry_choice.h"
 #include "platform/letter_case.h"
+#include "platform/name_match.h"
 #include "platform/platform.h"
 #include "platform/windows/dos_errors.h"
 #include "platform/windows/kernel32.h"
 #include "platform/windows/system_calls.h"
+#include "platform/windows/wide_names.h"
 
 namespace {
 
@@ -28,6 +32,9 @@ constexpr uint16_t CHARACTER_DEVICE_BIT = 0x80;
 constexpr uint16_t INPUT_READY_BIT = 0x40;
 constexpr uint8_t BLANK = ' ';
 
+// Windows's names that are not valid UTF-16 are matched only as spelled.
+constexpr name_match::ByteNames BYTE_NAMES = name_match::ByteNames::as_spelled;
+
 // DOS's own device names, found in every directory and under any extension.
 constexpr const char* RESERVED_DEVICE_NAMES[] = {
     "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
@@ -39,11 +46,33 @@ struct NameArea {
     size_t length;
 };
 
+// A name for Windows: a directory part of a NameArea and a last part, each at most a NameArea
+// or an entry long, and "*"; UTF-16 never takes more units than UTF-8 takes bytes.
+struct WideName {
+    wchar_t units[platform::NAME_AREA_SIZE + MAX_PATH + 1];
+    size_t length;
+};
+
+// An entry's name in UTF-8, when it fits whole in what a search gives; a longer one can be
+// neither typed nor found, for no name the services pass holds it.
+struct EntryName {
+    char bytes[sizeof platform::FoundEntry::name];
+    size_t length;
+};
+
 bool is_separator(uint8_t byte) {
     return byte == '\\' || byte == '/' || byte == ':';
 }
 
 size_t length_of(const char* name) {
+    size_t count = 0;
+    while (name[count] != 0) {
+        ++count;
+    }
+    return count;
+}
+
+size_t length_of(const wchar_t* name) {
     size_t count = 0;
     while (name[count] != 0) {
         ++count;
@@ -71,11 +100,38 @@ size_t last_part_of(const NameArea& area) {
     return start;
 }
 
+// The first `count` bytes of a name in UTF-16. The services' names come from the command
+// tail, which is UTF-8 of the typed UTF-16, so this fails only for a name no entry can have.
+bool wide_of(const char* bytes, size_t count, WideName& name) {
+    return windows::utf16_of(reinterpret_cast<const uint8_t*>(bytes), count, name.units,
+                             sizeof name.units / sizeof name.units[0], name.length);
+}
+
+bool append(WideName& name, const wchar_t* units) {
+    for (size_t i = 0; units[i] != 0; ++i) {
+        if (name.length + 1 >= sizeof name.units / sizeof name.units[0]) {
+            return false;
+        }
+        name.units[name.length++] = units[i];
+    }
+    name.units[name.length] = 0;
+    return true;
+}
+
+bool entry_name(const WIN32_FIND_DATAW& entry, EntryName& name) {
+    return windows::utf8_of(entry.cFileName, length_of(entry.cFileName),
+                            reinterpret_cast<uint8_t*>(name.bytes), sizeof name.bytes, name.length);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Device names.
 
 bool has_wildcard_in(const char* part, size_t count) {
     return dos_wildcards::has_wildcard(reinterpret_cast<const uint8_t*>(part), count);
+}
+
+uint8_t ascii_capital(uint8_t byte) {
+    return letter_case::is_small_ascii(byte) ? static_cast<uint8_t>(byte - 'a' + 'A') : byte;
 }
 
 // The length of the device name that the part names before any extension, or 0.
@@ -87,7 +143,7 @@ size_t device_name_length(const char* part, size_t count) {
     for (const char* device : RESERVED_DEVICE_NAMES) {
         size_t same = 0;
         while (same < base && device[same] != 0 &&
-               letter_case::upper_case_of(static_cast<uint8_t>(part[same])) == device[same]) {
+               ascii_capital(static_cast<uint8_t>(part[same])) == device[same]) {
             ++same;
         }
         if (same == base && device[same] == 0) {
@@ -101,61 +157,89 @@ size_t device_name_length(const char* part, size_t count) {
 // Entries of a directory, listed in full by "*" in place of the last part: Windows's own
 // patterns also match names it made up (short names), and not by DOS's rules.
 
-dos_wildcards::Name code_page_name(const char* bytes, size_t length) {
-    return dos_wildcards::Name{reinterpret_cast<const uint8_t*>(bytes), length,
-                               dos_wildcards::code_page_character};
-}
-
 // A listing that found nothing at all is a search that found nothing.
+bool found_nothing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES;
+}
+
 DosStatus listing_status(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES
-               ? NO_MORE_FILES
-               : windows::status_for_error(error);
+    return found_nothing(error) ? NO_MORE_FILES : windows::status_for_error(error);
 }
 
-// One byte more than a name: a name that ends in "/" has an empty last part.
-HANDLE list_directory(const char* name, size_t last_part, WIN32_FIND_DATAA& first) {
-    char everything[platform::NAME_AREA_SIZE + 1];
-    __builtin_memcpy(everything, name, last_part);
-    everything[last_part] = '*';
-    everything[last_part + 1] = 0;
-    return system_calls.FindFirstFileA(everything, &first);
+// A name that ends in "/" has an empty last part, and the listing is of its directory.
+HANDLE list_directory(const char* name, size_t last_part, WIN32_FIND_DATAW& first) {
+    WideName everything;
+    if (!wide_of(name, last_part, everything) || !append(everything, L"*")) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    return system_calls.FindFirstFileW(everything.units, &first);
 }
 
-bool is_typed_spelling(const char* entry, const char* part, size_t count) {
-    return length_of(entry) == count && __builtin_memcmp(entry, part, count) == 0;
+// The entry that the whole name names when Windows's own lookup gives it in the very spelling
+// typed: one call, however many entries the directory holds. True with `chosen` set then;
+// false with `status` set when the lookup failed otherwise than by finding nothing, or with
+// `status` a success when only a listing can tell.
+bool typed_entry(const NameArea& area, size_t last_part, WIN32_FIND_DATAW& chosen,
+                 DosStatus& status) {
+    status = platform::SUCCESS;
+    WideName whole;
+    if (!wide_of(area.bytes, area.length, whole)) {
+        status = NO_MORE_FILES;
+        return false;
+    }
+    const HANDLE found = system_calls.FindFirstFileW(whole.units, &chosen);
+    if (found == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (!found_nothing(error)) {
+            status = windows::status_for_error(error);
+        }
+        return false;
+    }
+    FindClose(found);
+    EntryName name;
+    const uint8_t* part = reinterpret_cast<const uint8_t*>(area.bytes + last_part);
+    entry_choice::Choice choice{part, area.length - last_part, BYTE_NAMES};
+    return entry_name(chosen, name) &&
+           entry_choice::consider(choice, name.bytes) == entry_choice::Verdict::exact;
 }
 
-// The entry that a last part without wildcards names, for the search and the open alike: the
-// one spelled exactly as typed, else the first that is the same in capitals. Windows's own
-// disks hold at most one such entry; a POSIX directory under wine may hold several.
-DosStatus choose_entry(const NameArea& area, size_t last_part, WIN32_FIND_DATAA& chosen) {
-    const char* part = area.bytes + last_part;
-    const size_t part_length = area.length - last_part;
-    WIN32_FIND_DATAA entry;
+// The entry that a last part without wildcards names, for the search and the open alike, as
+// entry_choice decides: Windows's lookup may give a twin in another case, or an entry by its
+// short name, so anything but the typed spelling has the directory listed.
+DosStatus choose_entry(const NameArea& area, size_t last_part, WIN32_FIND_DATAW& chosen) {
+    DosStatus status;
+    if (typed_entry(area, last_part, chosen, status) || !platform::succeeded(status)) {
+        return status;
+    }
+    WIN32_FIND_DATAW entry;
     const HANDLE listing = list_directory(area.bytes, last_part, entry);
     if (listing == INVALID_HANDLE_VALUE) {
         return listing_status(GetLastError());
     }
-    bool exact = false;
-    bool alike = false;
+    const uint8_t* part = reinterpret_cast<const uint8_t*>(area.bytes + last_part);
+    entry_choice::Choice choice{part, area.length - last_part, BYTE_NAMES};
     DWORD error = ERROR_NO_MORE_FILES;
-    while (!exact) {
-        exact = is_typed_spelling(entry.cFileName, part, part_length);
-        if (exact || (!alike && dos_wildcards::same_folded(
-                                    code_page_name(part, part_length),
-                                    code_page_name(entry.cFileName, length_of(entry.cFileName))))) {
+    for (entry_choice::Verdict verdict = entry_choice::Verdict::passed_over;
+         verdict != entry_choice::Verdict::exact;) {
+        EntryName name;
+        verdict = entry_name(entry, name) ? entry_choice::consider(choice, name.bytes)
+                                          : entry_choice::Verdict::passed_over;
+        if (verdict != entry_choice::Verdict::passed_over) {
             chosen = entry;
-            alike = true;
         }
-        if (!exact && !system_calls.FindNextFileA(listing, &entry)) {
+        if (verdict != entry_choice::Verdict::exact &&
+            !system_calls.FindNextFileW(listing, &entry)) {
             error = GetLastError();
             break;
         }
     }
     FindClose(listing);
-    return error != ERROR_NO_MORE_FILES ? windows::status_for_error(error)
-                                        : (alike ? platform::SUCCESS : NO_MORE_FILES);
+    if (error != ERROR_NO_MORE_FILES) {
+        return windows::status_for_error(error);
+    }
+    return entry_choice::chosen(choice) == entry_choice::Chosen::none ? NO_MORE_FILES
+                                                                      : platform::SUCCESS;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,7 +249,7 @@ DosStatus choose_entry(const NameArea& area, size_t last_part, WIN32_FIND_DATAA&
 
 struct Search {
     HANDLE listing = nullptr; // nullptr: no entry left to give
-    char pattern[platform::NAME_AREA_SIZE];
+    uint8_t pattern[platform::NAME_AREA_SIZE];
     size_t pattern_length;
     uint16_t attribute;
 };
@@ -179,7 +263,7 @@ void end_listing() {
 }
 
 // Normal files always; hidden and system files and directories only when asked for.
-bool kind_wanted(const WIN32_FIND_DATAA& entry) {
+bool kind_wanted(const WIN32_FIND_DATAW& entry) {
     const DWORD attributes = entry.dwFileAttributes;
     const bool wanted_kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
                              (search.attribute & DIRECTORY_ATTRIBUTE) != 0;
@@ -190,48 +274,49 @@ bool kind_wanted(const WIN32_FIND_DATAA& entry) {
     return wanted_kind && hidden_wanted && system_wanted;
 }
 
-bool entry_counts(const WIN32_FIND_DATAA& entry) {
-    return kind_wanted(entry) &&
-           dos_wildcards::name_matches(code_page_name(search.pattern, search.pattern_length),
-                                       code_page_name(entry.cFileName, length_of(entry.cFileName)));
+bool entry_counts(const WIN32_FIND_DATAW& entry, EntryName& name) {
+    return kind_wanted(entry) && entry_name(entry, name) &&
+           name_match::dos_name_matches(BYTE_NAMES, search.pattern, search.pattern_length,
+                                        name.bytes);
 }
 
 void give_name(const char* name, size_t count, platform::FoundEntry& found) {
-    static_assert(sizeof found.name > MAX_PATH - 5, "a found name always fits whole");
     __builtin_memcpy(found.name, name, count);
     found.name[count] = 0;
 }
 
 // From the entry the listing stands on, the first that counts.
-DosStatus first_counting(WIN32_FIND_DATAA& entry, platform::FoundEntry& found) {
-    while (!entry_counts(entry)) {
-        if (!system_calls.FindNextFileA(search.listing, &entry)) {
+DosStatus first_counting(WIN32_FIND_DATAW& entry, platform::FoundEntry& found) {
+    EntryName name;
+    while (!entry_counts(entry, name)) {
+        if (!system_calls.FindNextFileW(search.listing, &entry)) {
             const DWORD error = GetLastError();
             end_listing();
             return listing_status(error);
         }
     }
-    give_name(entry.cFileName, length_of(entry.cFileName), found);
+    give_name(name.bytes, name.length, found);
     return platform::SUCCESS;
 }
 
 DosStatus find_named(const NameArea& area, size_t last_part, platform::FoundEntry& found) {
-    WIN32_FIND_DATAA chosen;
+    WIN32_FIND_DATAW chosen;
     const DosStatus status = choose_entry(area, last_part, chosen);
     if (!platform::succeeded(status)) {
         return status;
     }
-    if (!kind_wanted(chosen)) {
+    EntryName name;
+    if (!kind_wanted(chosen) || !entry_name(chosen, name)) {
         return NO_MORE_FILES;
     }
-    give_name(chosen.cFileName, length_of(chosen.cFileName), found);
+    give_name(name.bytes, name.length, found);
     return platform::SUCCESS;
 }
 
 DosStatus find_matching(const NameArea& area, size_t last_part, platform::FoundEntry& found) {
     search.pattern_length = area.length - last_part;
     __builtin_memcpy(search.pattern, area.bytes + last_part, search.pattern_length);
-    WIN32_FIND_DATAA entry;
+    WIN32_FIND_DATAW entry;
     search.listing = list_directory(area.bytes, last_part, entry);
     if (search.listing == INVALID_HANDLE_VALUE) {
         search.listing = nullptr;
@@ -245,31 +330,26 @@ DosStatus find_matching(const NameArea& area, size_t last_part, platform::FoundE
 // the spelling of the entry that the search chose; any other as typed, for Windows to open as
 // a device or to refuse.
 
-struct OpenName {
-    char bytes[platform::NAME_AREA_SIZE + MAX_PATH];
-};
-
 bool is_no_more_files(DosStatus status) {
     return status.outcome == NO_MORE_FILES.outcome && status.code == NO_MORE_FILES.code;
 }
 
-DosStatus name_to_open(const NameArea& area, OpenName& name) {
+DosStatus name_to_open(const NameArea& area, WideName& name) {
     const size_t last_part = last_part_of(area);
     const char* part = area.bytes + last_part;
     const size_t part_length = area.length - last_part;
     if (part_length == 0 || has_wildcard_in(part, part_length) ||
         device_name_length(part, part_length) > 0) {
-        __builtin_memcpy(name.bytes, area.bytes, area.length + 1);
-        return platform::SUCCESS;
+        return wide_of(area.bytes, area.length, name) ? platform::SUCCESS : FILE_NOT_FOUND;
     }
-    WIN32_FIND_DATAA chosen;
+    WIN32_FIND_DATAW chosen;
     const DosStatus status = choose_entry(area, last_part, chosen);
     if (!platform::succeeded(status)) {
         return is_no_more_files(status) ? FILE_NOT_FOUND : status;
     }
-    __builtin_memcpy(name.bytes, area.bytes, last_part);
-    __builtin_memcpy(name.bytes + last_part, chosen.cFileName, length_of(chosen.cFileName) + 1);
-    return platform::SUCCESS;
+    return wide_of(area.bytes, last_part, name) && append(name, chosen.cFileName)
+               ? platform::SUCCESS
+               : FILE_NOT_FOUND;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -327,11 +407,11 @@ DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& ent
 }
 
 DosStatus find_next(FoundEntry& entry) {
-    WIN32_FIND_DATAA found;
+    WIN32_FIND_DATAW found;
     if (search.listing == nullptr) {
         return NO_MORE_FILES;
     }
-    if (!system_calls.FindNextFileA(search.listing, &found)) {
+    if (!system_calls.FindNextFileW(search.listing, &found)) {
         const DWORD error = GetLastError();
         end_listing();
         return listing_status(error);
@@ -351,12 +431,12 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     if (free == MOST_OPEN_FILES) {
         return TOO_MANY_OPEN_FILES;
     }
-    OpenName spelled;
+    WideName spelled;
     if (const DosStatus named = name_to_open(area, spelled); !succeeded(named)) {
         return named;
     }
     const HANDLE opened =
-        system_calls.CreateFileA(spelled.bytes, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        system_calls.CreateFileW(spelled.units, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
         return windows::last_error_status();

@@ -1,23 +1,25 @@
-// process.cpp - the process on Windows: the command line as a DOS command tail in the OEM code
-// page, Ctrl+C and Ctrl+Break caught for the run, the processor's faults answered, standard
-// output and error, the local date and the end. KERNEL32 only; freestanding.
+// process.cpp - the process on Windows: the command line as a DOS command tail in UTF-8, Ctrl+C and
+// Ctrl+Break caught for the run, the processor's faults answered, standard output and error, the
+// local date and the end. KERNEL32 only; freestanding.
 #include "platform/exit_codes.h"
 #include "platform/platform.h"
 #include "platform/windows/kernel32.h"
+#include "platform/windows/wide_names.h"
 #include "platform/windows/windows_platform.h"
 
 namespace {
 
 constexpr uint8_t LINE_END[] = {13, 10};
 
-// The longest command line Windows passes is 32,767 characters; an OEM code page of two bytes
-// a character doubles that.
-constexpr int MOST_TAIL_BYTES = 65536;
+// The longest command line Windows passes is 32,767 UTF-16 units, and UTF-8 takes at most three
+// bytes for a unit (a pair's two units take four), with room for the zero.
+constexpr size_t MOST_TAIL_BYTES = 3 * 32767 + 1;
 
 volatile LONG break_flag;
 
 uint8_t tail_bytes[MOST_TAIL_BYTES];
-int tail_length = -1; // converted on the first ask
+size_t tail_length;
+bool tail_converted; // on the first ask
 
 // Ctrl+C and Ctrl+Break play their DOS parts: noted, and the run goes on. A closing console
 // or the end of the session are left to Windows.
@@ -66,19 +68,18 @@ const wchar_t* after_program_name(const wchar_t* line) {
     return line;
 }
 
-// The rest of the line verbatim, trailing blanks included, in the OEM code page. A character
-// the code page lacks becomes "?", which no name can be opened by, never a look-alike (an "s"
-// for an s with circumflex) that could name another file.
+// The rest of the line verbatim, trailing blanks included, in UTF-8: every character typed
+// stays itself, whatever code pages the machine has.
 void convert_tail() {
     const wchar_t* rest = after_program_name(GetCommandLineW());
-    int count = 0;
+    size_t count = 0;
     while (rest[count] != 0) {
         ++count;
     }
-    tail_length = count == 0 ? 0
-                             : WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, rest, count,
-                                                   reinterpret_cast<char*>(tail_bytes),
-                                                   MOST_TAIL_BYTES, nullptr, nullptr);
+    if (!windows::utf8_of(rest, count, tail_bytes, sizeof tail_bytes, tail_length)) {
+        tail_length = 0; // longer than Windows passes: no name
+    }
+    tail_converted = true;
 }
 
 } // namespace
@@ -110,14 +111,13 @@ void exit_refused() {
 }
 
 size_t command_tail(uint8_t* tail, size_t capacity) {
-    if (tail_length < 0) {
+    if (!tail_converted) {
         convert_tail();
     }
-    const size_t length = static_cast<size_t>(tail_length);
-    for (size_t i = 0; i < length && i < capacity; ++i) {
+    for (size_t i = 0; i < tail_length && i < capacity; ++i) {
         tail[i] = tail_bytes[i];
     }
-    return length;
+    return tail_length;
 }
 
 bool take_break() {

@@ -5,8 +5,8 @@
 namespace windows {
 
 SystemCalls system_calls = {
-    ::CreateFileA,   ::GetFileType,    ::SetFilePointer, ::ReadFile,
-    ::PeekNamedPipe, ::FindFirstFileA, ::FindNextFileA,
+    ::CreateFileW,   ::GetFileType,    ::SetFilePointer, ::ReadFile,
+    ::PeekNamedPipe, ::FindFirstFileW, ::FindNextFileW,
 };
 
 } // namespace windows

@@ -8,8 +8,8 @@
 namespace windows {
 
 struct SystemCalls {
-    HANDLE(WINAPI* CreateFileA)
-    (LPCSTR name, DWORD access, DWORD sharing, LPSECURITY_ATTRIBUTES security, DWORD creation,
+    HANDLE(WINAPI* CreateFileW)
+    (LPCWSTR name, DWORD access, DWORD sharing, LPSECURITY_ATTRIBUTES security, DWORD creation,
      DWORD flags, HANDLE template_file);
     DWORD(WINAPI* GetFileType)(HANDLE file);
     DWORD(WINAPI* SetFilePointer)(HANDLE file, LONG low, PLONG high, DWORD method);
@@ -17,8 +17,8 @@ struct SystemCalls {
     (HANDLE file, LPVOID buffer, DWORD count, LPDWORD got, LPOVERLAPPED overlapped);
     BOOL(WINAPI* PeekNamedPipe)
     (HANDLE pipe, LPVOID buffer, DWORD size, LPDWORD got, LPDWORD available, LPDWORD left);
-    HANDLE(WINAPI* FindFirstFileA)(LPCSTR pattern, LPWIN32_FIND_DATAA found);
-    BOOL(WINAPI* FindNextFileA)(HANDLE search, LPWIN32_FIND_DATAA found);
+    HANDLE(WINAPI* FindFirstFileW)(LPCWSTR pattern, LPWIN32_FIND_DATAW found);
+    BOOL(WINAPI* FindNextFileW)(HANDLE search, LPWIN32_FIND_DATAW found);
 };
 
 extern SystemCalls system_calls;

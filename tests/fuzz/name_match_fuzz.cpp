@@ -1,8 +1,10 @@
-// name_match_fuzz.cpp - the POSIX name matcher against a brute-force model of its rules: a
-// name is decoded into characters when it is strict UTF-8, else taken byte by byte as code page
-// 437, each part blank-padded to the longer of the two and compared position by position, as
-// DOS compares its fixed fields, "*" filling the rest of its part with "?".
-#include "platform/posix/name_match.h"
+// name_match_fuzz.cpp - the name matcher and the entry choice against a brute-force model of
+// their rules: a name is decoded into characters when it is strict UTF-8, else taken byte by
+// byte, as code page 437 (POSIX) or as spelled (Windows), each part blank-padded to the longer
+// of the two and compared position by position, as DOS compares its fixed fields, "*" filling
+// the rest of its part with "?"; the entry chosen is the typed spelling, else the only one alike.
+#include "platform/entry_choice.h"
+#include "platform/name_match.h"
 #include "tests/fuzz/fuzz_platform.h"
 
 #include <string>
@@ -66,8 +68,10 @@ long upper(long character, bool is_byte) {
     return character;
 }
 
+using name_match::ByteNames;
+
 // The folded characters of a name; "?" and "*" stay as they are.
-std::vector<long> folded(const std::string& name) {
+std::vector<long> folded(ByteNames bytes, const std::string& name) {
     std::vector<long> characters;
     if (decode(name, characters)) {
         for (long& character : characters) {
@@ -77,7 +81,9 @@ std::vector<long> folded(const std::string& name) {
     }
     characters.clear();
     for (const char byte : name) {
-        const long capital = upper(static_cast<unsigned char>(byte), true);
+        const long capital = bytes == ByteNames::code_page_437
+                                 ? upper(static_cast<unsigned char>(byte), true)
+                                 : static_cast<unsigned char>(byte);
         characters.push_back(capital < 0x80 ? capital : BYTE_OF_A_NAME + capital);
     }
     return characters;
@@ -115,20 +121,66 @@ bool field_matches(const std::vector<long>& pattern, const std::vector<long>& na
     return true;
 }
 
-bool model_matches(const std::string& pattern, const std::string& name) {
-    const Parts wanted = split(folded(pattern));
-    const Parts candidate = split(folded(name));
+bool model_matches(ByteNames bytes, const std::string& pattern, const std::string& name) {
+    const Parts wanted = split(folded(bytes, pattern));
+    const Parts candidate = split(folded(bytes, name));
     return field_matches(wanted.base, candidate.base) &&
            field_matches(wanted.extension, candidate.extension);
 }
 
-bool model_same_folded(const std::string& a, const std::string& b) {
-    return folded(a) == folded(b);
+bool model_same_folded(ByteNames bytes, const std::string& a, const std::string& b) {
+    return folded(bytes, a) == folded(bytes, b);
+}
+
+// The entry of `listing` that `typed` names, or "" for none.
+std::string model_choice(ByteNames bytes, const std::string& typed,
+                         const std::vector<std::string>& listing) {
+    std::vector<std::string> alike;
+    for (const std::string& entry : listing) {
+        if (entry == typed) {
+            return entry;
+        }
+        if (model_same_folded(bytes, typed, entry)) {
+            alike.push_back(entry);
+        }
+    }
+    return alike.size() == 1 ? alike[0] : "";
+}
+
+std::string chosen_entry(ByteNames bytes, const std::string& typed,
+                         const std::vector<std::string>& listing) {
+    entry_choice::Choice choice{reinterpret_cast<const uint8_t*>(typed.data()), typed.size(),
+                                bytes};
+    std::string kept;
+    for (const std::string& entry : listing) {
+        const entry_choice::Verdict verdict = entry_choice::consider(choice, entry.c_str());
+        if (verdict == entry_choice::Verdict::exact) {
+            return entry;
+        }
+        if (verdict == entry_choice::Verdict::first_alike) {
+            kept = entry;
+        }
+    }
+    return entry_choice::chosen(choice) == entry_choice::Chosen::alike ? kept : "";
+}
+
+// The names of a listing: the rest of the input, split at its zero bytes, without empty ones.
+std::vector<std::string> listing_of(const std::string& rest) {
+    std::vector<std::string> listing;
+    for (size_t at = 0; at <= rest.size();) {
+        const size_t end = std::min(rest.find('\0', at), rest.size());
+        if (end > at) {
+            listing.push_back(rest.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return listing;
 }
 
 } // namespace
 
-// Input: the length of the pattern, the pattern, then the name (up to its first zero byte).
+// Input: the length of the pattern, the pattern, then the name (up to its first zero byte);
+// the pattern is also the typed name, and the names between zero bytes the listing.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
@@ -140,16 +192,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string name = rest.substr(0, rest.find('\0'));
     const auto* pattern_bytes = reinterpret_cast<const uint8_t*>(pattern.data());
     std::vector<long> characters;
-    if (posix::is_utf8(pattern_bytes, pattern.size()) != decode(pattern, characters)) {
+    if (name_match::is_utf8(pattern_bytes, pattern.size()) != decode(pattern, characters)) {
         fuzz::disagree("whether '" + pattern + "' is UTF-8");
     }
-    if (posix::dos_name_matches(pattern_bytes, pattern.size(), name.c_str()) !=
-        model_matches(pattern, name)) {
-        fuzz::disagree("the match of '" + pattern + "' and '" + name + "'");
-    }
-    if (posix::same_name_folded(pattern_bytes, pattern.size(), name.c_str()) !=
-        model_same_folded(pattern, name)) {
-        fuzz::disagree("the folded comparison of '" + pattern + "' and '" + name + "'");
+    const std::vector<std::string> listing = listing_of(rest);
+    for (const ByteNames bytes : {ByteNames::code_page_437, ByteNames::as_spelled}) {
+        const std::string kind = bytes == ByteNames::code_page_437 ? " (code page 437)" : "";
+        if (name_match::dos_name_matches(bytes, pattern_bytes, pattern.size(), name.c_str()) !=
+            model_matches(bytes, pattern, name)) {
+            fuzz::disagree("the match of '" + pattern + "' and '" + name + "'" + kind);
+        }
+        if (name_match::same_name_folded(bytes, pattern_bytes, pattern.size(), name.c_str()) !=
+            model_same_folded(bytes, pattern, name)) {
+            fuzz::disagree("the folded comparison of '" + pattern + "' and '" + name + "'" + kind);
+        }
+        if (pattern.find('\0') == std::string::npos &&
+            chosen_entry(bytes, pattern, listing) != model_choice(bytes, pattern, listing)) {
+            fuzz::disagree("the entry that '" + pattern + "' names" + kind);
+        }
     }
     return 0;
 }

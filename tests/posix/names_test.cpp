@@ -1,9 +1,10 @@
 // names_test.cpp - the POSIX platform's names: which names fold alike, as UTF-8 characters or
 // code page 437 bytes, DOS's wildcard rules, the translation of errno values, and names found
 // through real directories, by the typed spelling or else the one entry that folds alike.
+#include "platform/entry_choice.h"
+#include "platform/name_match.h"
 #include "platform/platform.h"
 #include "platform/posix/dos_errors.h"
-#include "platform/posix/name_match.h"
 #include "platform/posix/posix_platform.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 
 bool matches(const std::string& pattern, const std::string& name) {
-    return posix::dos_name_matches(reinterpret_cast<const uint8_t*>(pattern.data()), pattern.size(),
-                                   name.c_str());
+    return name_match::dos_name_matches(name_match::ByteNames::code_page_437,
+                                        reinterpret_cast<const uint8_t*>(pattern.data()),
+                                        pattern.size(), name.c_str());
 }
 
 struct PatternCase {
@@ -88,7 +90,9 @@ TEST(DosWildcards, AQuestionMarkTakesOneCharacterOfTheName) {
 }
 
 bool folds_alike(const std::string& a, const std::string& b) {
-    return posix::same_name_folded(reinterpret_cast<const uint8_t*>(a.data()), a.size(), b.c_str());
+    return name_match::same_name_folded(name_match::ByteNames::code_page_437,
+                                        reinterpret_cast<const uint8_t*>(a.data()), a.size(),
+                                        b.c_str());
 }
 
 // The seven accented letters, small and capital, in UTF-8 and in code page 437.
@@ -160,8 +164,69 @@ TEST(FoldedNames, OnlyStrictUtf8CountsAsCharacters) {
         {"\xc3\xa4\x84", false},     // a good character, then a code page 437 byte
     };
     for (const auto& [name, utf8] : names) {
-        EXPECT_EQ(posix::is_utf8(reinterpret_cast<const uint8_t*>(name.data()), name.size()), utf8)
+        EXPECT_EQ(name_match::is_utf8(reinterpret_cast<const uint8_t*>(name.data()), name.size()),
+                  utf8)
             << testing::PrintToString(name);
+    }
+}
+
+// The entry a platform takes for `typed` from a listing in this order, as both platforms list
+// into the choice; "" when the name means none.
+std::string chosen_entry(name_match::ByteNames bytes, const std::string& typed,
+                         const std::vector<std::string>& listing) {
+    entry_choice::Choice choice{reinterpret_cast<const uint8_t*>(typed.data()), typed.size(),
+                                bytes};
+    std::string kept;
+    for (const std::string& entry : listing) {
+        const entry_choice::Verdict verdict = entry_choice::consider(choice, entry.c_str());
+        if (verdict == entry_choice::Verdict::exact) {
+            break;
+        }
+        if (verdict == entry_choice::Verdict::first_alike) {
+            kept = entry;
+        }
+    }
+    switch (entry_choice::chosen(choice)) {
+    case entry_choice::Chosen::exact:
+        return typed;
+    case entry_choice::Chosen::alike:
+        return kept;
+    case entry_choice::Chosen::none:
+        break;
+    }
+    return "";
+}
+
+TEST(EntryChoice, TheTypedSpellingElseTheOnlyEntryThatFoldsAlike) {
+    using name_match::ByteNames;
+    struct Case {
+        std::string typed;
+        std::vector<std::string> listing;
+        std::string on_posix, on_windows; // the entry taken where other bytes are code page 437,
+                                          // and where they are spelled only
+    };
+    const std::string surrogate = "\xed\xa0\x80"; // a lone surrogate, kept as Windows lists it
+    const Case cases[] = {
+        {"person.txt", {"Person.txt", "person.txt"}, "person.txt", "person.txt"},
+        {"PERSON.TXT", {"x", "person.txt"}, "person.txt", "person.txt"},
+        {"PERSON.TXT", {"person.txt", "Person.txt"}, "", ""}, // twins: neither
+        {"AB", {"ab", "Ab", "aB"}, "", ""},
+        {"AB", {"ab", "Ab", "AB"}, "AB", "AB"}, // the exact one after twins
+        {"\xc3\x9c.txt", {"\xc3\xbc.TXT"}, "\xc3\xbc.TXT", "\xc3\xbc.TXT"},
+        {"\xd0\x92\xd0\xb8\xd1\x82\xd0\xb0.txt",
+         {"\xd0\xa0\xd0\xb8\xd1\x82\xd0\xb0.txt"},
+         "",
+         ""},                                               // no Cyrillic folds
+        {"\xe7\x97\x85.txt", {"\xe6\x9f\x8a.txt"}, "", ""}, // nor a byte within a character
+        {surrogate + "a.txt", {surrogate + "A.TXT"}, surrogate + "A.TXT", ""},
+        {"a.txt", {surrogate + "a.txt", "A.TXT"}, "A.TXT", "A.TXT"},
+        {"\x81.txt", {"\x9a.TXT"}, "\x9a.TXT", ""},
+        {"x", {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        EXPECT_EQ(chosen_entry(ByteNames::code_page_437, c.typed, c.listing), c.on_posix);
+        EXPECT_EQ(chosen_entry(ByteNames::as_spelled, c.typed, c.listing), c.on_windows);
     }
 }
 

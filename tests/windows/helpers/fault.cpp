@@ -50,12 +50,12 @@ bool fails() {
 
 windows::SystemCalls real;
 
-HANDLE WINAPI failing_CreateFileA(LPCSTR name, DWORD access, DWORD sharing,
+HANDLE WINAPI failing_CreateFileW(LPCWSTR name, DWORD access, DWORD sharing,
                                   LPSECURITY_ATTRIBUTES security, DWORD creation, DWORD flags,
                                   HANDLE template_file) {
     return fails()
                ? INVALID_HANDLE_VALUE
-               : real.CreateFileA(name, access, sharing, security, creation, flags, template_file);
+               : real.CreateFileW(name, access, sharing, security, creation, flags, template_file);
 }
 
 DWORD WINAPI failing_GetFileType(HANDLE file) {
@@ -71,12 +71,12 @@ BOOL WINAPI failing_ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD go
     return fails() ? FALSE : real.ReadFile(file, buffer, count, got, overlapped);
 }
 
-HANDLE WINAPI failing_FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA found) {
-    return fails() ? INVALID_HANDLE_VALUE : real.FindFirstFileA(pattern, found);
+HANDLE WINAPI failing_FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW found) {
+    return fails() ? INVALID_HANDLE_VALUE : real.FindFirstFileW(pattern, found);
 }
 
-BOOL WINAPI failing_FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA found) {
-    return fails() ? FALSE : real.FindNextFileA(search, found);
+BOOL WINAPI failing_FindNextFileW(HANDLE search, LPWIN32_FIND_DATAW found) {
+    return fails() ? FALSE : real.FindNextFileW(search, found);
 }
 
 struct Replacement {
@@ -85,12 +85,12 @@ struct Replacement {
 };
 
 constexpr Replacement REPLACEMENTS[] = {
-    {"CreateFileA", [] { system_calls.CreateFileA = failing_CreateFileA; }},
+    {"CreateFileW", [] { system_calls.CreateFileW = failing_CreateFileW; }},
     {"GetFileType", [] { system_calls.GetFileType = failing_GetFileType; }},
     {"SetFilePointer", [] { system_calls.SetFilePointer = failing_SetFilePointer; }},
     {"ReadFile", [] { system_calls.ReadFile = failing_ReadFile; }},
-    {"FindFirstFileA", [] { system_calls.FindFirstFileA = failing_FindFirstFileA; }},
-    {"FindNextFileA", [] { system_calls.FindNextFileA = failing_FindNextFileA; }},
+    {"FindFirstFileW", [] { system_calls.FindFirstFileW = failing_FindFirstFileW; }},
+    {"FindNextFileW", [] { system_calls.FindNextFileW = failing_FindNextFileW; }},
 };
 
 // The word at `at`, ended by a blank or the end; `at` moves past it and its blank.

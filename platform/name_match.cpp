@@ -1,6 +1,6 @@
-// name_match.cpp - POSIX names read as UTF-8 characters or as code page 437 bytes, each name
-// by its own kind, for DOS's wildcard rules (platform/dos_wildcards.h). POSIX only.
-#include "platform/posix/name_match.h"
+// name_match.cpp - names read as UTF-8 characters or else as bytes, each name by its own kind,
+// for DOS's wildcard rules (platform/dos_wildcards.h). Freestanding, no calls.
+#include "platform/name_match.h"
 
 #include "platform/dos_wildcards.h"
 #include "platform/letter_case.h"
@@ -58,6 +58,14 @@ dos_wildcards::Folded utf8_character(const uint8_t* bytes, size_t& at, size_t en
     return letter_case::upper_case_of_character(character);
 }
 
+// A byte of a name that is no UTF-8 on a platform whose names are otherwise characters: it
+// stands for itself, a to z included, and beyond ASCII it is numbered as code page 437 bytes
+// are, apart from every character.
+dos_wildcards::Folded spelled_byte(const uint8_t* bytes, size_t& at, size_t) {
+    const uint8_t byte = bytes[at++];
+    return byte < 0x80 ? byte : dos_wildcards::FIRST_BYTE_CHARACTER + byte;
+}
+
 size_t length_of(const char* name) {
     size_t count = 0;
     while (name[count] != '\0') {
@@ -66,20 +74,24 @@ size_t length_of(const char* name) {
     return count;
 }
 
-// A name read by the kind its bytes are, judged on the whole name.
-dos_wildcards::Name name_of(const uint8_t* bytes, size_t length) {
-    return dos_wildcards::Name{bytes, length,
-                               posix::is_utf8(bytes, length) ? utf8_character
-                                                             : dos_wildcards::code_page_character};
+dos_wildcards::CharacterReader byte_reader(name_match::ByteNames kind) {
+    return kind == name_match::ByteNames::code_page_437 ? dos_wildcards::code_page_character
+                                                        : spelled_byte;
 }
 
-dos_wildcards::Name name_of(const char* name) {
-    return name_of(reinterpret_cast<const uint8_t*>(name), length_of(name));
+// A name read by the kind its bytes are, judged on the whole name.
+dos_wildcards::Name name_of(name_match::ByteNames kind, const uint8_t* bytes, size_t length) {
+    return dos_wildcards::Name{
+        bytes, length, name_match::is_utf8(bytes, length) ? utf8_character : byte_reader(kind)};
+}
+
+dos_wildcards::Name name_of(name_match::ByteNames kind, const char* name) {
+    return name_of(kind, reinterpret_cast<const uint8_t*>(name), length_of(name));
 }
 
 } // namespace
 
-namespace posix {
+namespace name_match {
 
 bool is_utf8(const uint8_t* bytes, size_t length) {
     size_t at = 0;
@@ -93,12 +105,14 @@ bool is_utf8(const uint8_t* bytes, size_t length) {
     return true;
 }
 
-bool dos_name_matches(const uint8_t* pattern, size_t pattern_length, const char* name) {
-    return dos_wildcards::name_matches(name_of(pattern, pattern_length), name_of(name));
+bool dos_name_matches(ByteNames bytes, const uint8_t* pattern, size_t pattern_length,
+                      const char* name) {
+    return dos_wildcards::name_matches(name_of(bytes, pattern, pattern_length),
+                                       name_of(bytes, name));
 }
 
-bool same_name_folded(const uint8_t* a, size_t a_length, const char* b) {
-    return dos_wildcards::same_folded(name_of(a, a_length), name_of(b));
+bool same_name_folded(ByteNames bytes, const uint8_t* a, size_t a_length, const char* b) {
+    return dos_wildcards::same_folded(name_of(bytes, a, a_length), name_of(bytes, b));
 }
 
-} // namespace posix
+} // namespace name_match

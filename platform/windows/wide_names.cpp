@@ -1,0 +1,122 @@
+// wide_names.cpp - UTF-16 to UTF-8 and back, lone surrogates kept as their three bytes, for the
+// command tail and every name. KERNEL32 only; freestanding.
+#include "platform/windows/wide_names.h"
+
+namespace {
+
+constexpr uint32_t FIRST_HIGH_SURROGATE = 0xD800;
+constexpr uint32_t FIRST_LOW_SURROGATE = 0xDC00;
+constexpr uint32_t AFTER_SURROGATES = 0xE000;
+constexpr uint32_t FIRST_PAIRED = 0x10000;
+constexpr uint32_t LAST_CHARACTER = 0x10FFFF;
+
+bool is_high_surrogate(uint32_t unit) {
+    return unit >= FIRST_HIGH_SURROGATE && unit < FIRST_LOW_SURROGATE;
+}
+
+bool is_low_surrogate(uint32_t unit) {
+    return unit >= FIRST_LOW_SURROGATE && unit < AFTER_SURROGATES;
+}
+
+// The character at `units[at]`, a pair taken whole; `at` moves past it.
+uint32_t next_character(const wchar_t* units, size_t count, size_t& at) {
+    const uint32_t unit = static_cast<uint16_t>(units[at++]);
+    if (is_high_surrogate(unit) && at < count &&
+        is_low_surrogate(static_cast<uint16_t>(units[at]))) {
+        const uint32_t low = static_cast<uint16_t>(units[at++]);
+        return FIRST_PAIRED + ((unit - FIRST_HIGH_SURROGATE) << 10) + (low - FIRST_LOW_SURROGATE);
+    }
+    return unit;
+}
+
+// The bytes of a character's UTF-8 in `bytes` (room for four); gives how many.
+size_t encode(uint32_t character, uint8_t* bytes) {
+    if (character < 0x80) {
+        bytes[0] = static_cast<uint8_t>(character);
+        return 1;
+    }
+    const size_t length = character < 0x800 ? 2 : character < FIRST_PAIRED ? 3 : 4;
+    constexpr uint8_t LEAD_BITS[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (size_t i = length - 1; i > 0; --i) {
+        bytes[i] = static_cast<uint8_t>(0x80 | (character & 0x3F));
+        character >>= 6;
+    }
+    bytes[0] = static_cast<uint8_t>(LEAD_BITS[length] | character);
+    return length;
+}
+
+// The character whose UTF-8 starts at `bytes[at]`, `at` moved past it; false for bytes that
+// are no shortest form of a character up to U+10FFFF (a surrogate's number is accepted).
+bool decode(const uint8_t* bytes, size_t count, size_t& at, uint32_t& character) {
+    const uint8_t lead = bytes[at];
+    const size_t length = lead < 0x80   ? 1
+                          : lead < 0xC2 ? 0
+                          : lead < 0xE0 ? 2
+                          : lead < 0xF0 ? 3
+                          : lead < 0xF5 ? 4
+                                        : 0;
+    if (length == 0 || count - at < length) {
+        return false;
+    }
+    constexpr uint32_t SHORTEST[] = {0, 0, 0x80, 0x800, FIRST_PAIRED};
+    character = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((bytes[at + i] & 0xC0) != 0x80) {
+            return false;
+        }
+        character = (character << 6) | (bytes[at + i] & 0x3F);
+    }
+    at += length;
+    return character >= SHORTEST[length] && character <= LAST_CHARACTER;
+}
+
+} // namespace
+
+namespace windows {
+
+bool utf8_of(const wchar_t* units, size_t count, uint8_t* bytes, size_t capacity, size_t& length) {
+    length = 0;
+    for (size_t at = 0; at < count;) {
+        uint8_t encoded[4];
+        const size_t size = encode(next_character(units, count, at), encoded);
+        if (capacity - length <= size) {
+            return false;
+        }
+        for (size_t i = 0; i < size; ++i) {
+            bytes[length++] = encoded[i];
+        }
+    }
+    if (length >= capacity) {
+        return false;
+    }
+    bytes[length] = 0;
+    return true;
+}
+
+bool utf16_of(const uint8_t* bytes, size_t count, wchar_t* units, size_t capacity, size_t& length) {
+    length = 0;
+    for (size_t at = 0; at < count;) {
+        uint32_t character = 0;
+        if (!decode(bytes, count, at, character)) {
+            return false;
+        }
+        const size_t size = character < FIRST_PAIRED ? 1 : 2;
+        if (capacity - length <= size) {
+            return false;
+        }
+        if (size == 1) {
+            units[length++] = static_cast<wchar_t>(character);
+        } else {
+            character -= FIRST_PAIRED;
+            units[length++] = static_cast<wchar_t>(FIRST_HIGH_SURROGATE + (character >> 10));
+            units[length++] = static_cast<wchar_t>(FIRST_LOW_SURROGATE + (character & 0x3FF));
+        }
+    }
+    if (length >= capacity) {
+        return false;
+    }
+    units[length] = 0;
+    return true;
+}
+
+} // namespace windows
