@@ -6,6 +6,7 @@
 #include "platform/entry_choice.h"
 #include "platform/name_match.h"
 #include "tests/fuzz/fuzz_platform.h"
+#include "tests/reference/listed_choice.h"
 
 #include <string>
 #include <vector>
@@ -145,23 +146,6 @@ std::string model_choice(ByteNames bytes, const std::string& typed,
         }
     }
     return alike.size() == 1 ? alike[0] : "";
-}
-
-std::string chosen_entry(ByteNames bytes, const std::string& typed,
-                         const std::vector<std::string>& listing) {
-    entry_choice::Choice choice{reinterpret_cast<const uint8_t*>(typed.data()), typed.size(),
-                                bytes};
-    std::string kept;
-    for (const std::string& entry : listing) {
-        const entry_choice::Verdict verdict = entry_choice::consider(choice, entry.c_str());
-        if (verdict == entry_choice::Verdict::exact) {
-            return entry;
-        }
-        if (verdict == entry_choice::Verdict::first_alike) {
-            kept = entry;
-        }
-    }
-    return entry_choice::chosen(choice) == entry_choice::Chosen::alike ? kept : "";
 }
 
 // The names of a listing: the rest of the input, split at its zero bytes, without empty ones.

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/posix/dos_errors.h"
 #include "platform/posix/posix_platform.h"
+#include "tests/reference/listed_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -168,33 +169,6 @@ TEST(FoldedNames, OnlyStrictUtf8CountsAsCharacters) {
                   utf8)
             << testing::PrintToString(name);
     }
-}
-
-// The entry a platform takes for `typed` from a listing in this order, as both platforms list
-// into the choice; "" when the name means none.
-std::string chosen_entry(name_match::ByteNames bytes, const std::string& typed,
-                         const std::vector<std::string>& listing) {
-    entry_choice::Choice choice{reinterpret_cast<const uint8_t*>(typed.data()), typed.size(),
-                                bytes};
-    std::string kept;
-    for (const std::string& entry : listing) {
-        const entry_choice::Verdict verdict = entry_choice::consider(choice, entry.c_str());
-        if (verdict == entry_choice::Verdict::exact) {
-            break;
-        }
-        if (verdict == entry_choice::Verdict::first_alike) {
-            kept = entry;
-        }
-    }
-    switch (entry_choice::chosen(choice)) {
-    case entry_choice::Chosen::exact:
-        return typed;
-    case entry_choice::Chosen::alike:
-        return kept;
-    case entry_choice::Chosen::none:
-        break;
-    }
-    return "";
 }
 
 TEST(EntryChoice, TheTypedSpellingElseTheOnlyEntryThatFoldsAlike) {
