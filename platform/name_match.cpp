@@ -26,8 +26,13 @@ constexpr SequenceStart SEQUENCE_STARTS[] = {
 constexpr uint8_t CONTINUATION_LOW = 0x80;
 constexpr uint8_t CONTINUATION_HIGH = 0xBF;
 
-// The start that a well-formed sequence at `bytes` has, or nullptr.
-const SequenceStart* sequence_at(const uint8_t* bytes, size_t left) {
+// The second bytes after EDh that spell the numbers of surrogates, which strict UTF-8 leaves out.
+constexpr uint8_t SURROGATE_SECOND_HIGH = 0xBF;
+constexpr uint8_t SURROGATE_FIRST = 0xED;
+
+// The start that a well-formed sequence at `bytes` has, or nullptr; with `surrogates`, the
+// numbers of surrogates are well-formed too.
+const SequenceStart* sequence_at(const uint8_t* bytes, size_t left, bool surrogates) {
     for (const SequenceStart& start : SEQUENCE_STARTS) {
         if (bytes[0] < start.first_low || bytes[0] > start.first_high) {
             continue;
@@ -35,9 +40,11 @@ const SequenceStart* sequence_at(const uint8_t* bytes, size_t left) {
         if (left < start.length) {
             return nullptr;
         }
+        const uint8_t second_high =
+            surrogates && bytes[0] == SURROGATE_FIRST ? SURROGATE_SECOND_HIGH : start.second_high;
         for (uint8_t i = 1; i < start.length; ++i) {
             const uint8_t low = i == 1 ? start.second_low : CONTINUATION_LOW;
-            const uint8_t high = i == 1 ? start.second_high : CONTINUATION_HIGH;
+            const uint8_t high = i == 1 ? second_high : CONTINUATION_HIGH;
             if (bytes[i] < low || bytes[i] > high) {
                 return nullptr;
             }
@@ -49,12 +56,10 @@ const SequenceStart* sequence_at(const uint8_t* bytes, size_t left) {
 
 // A UTF-8 character folded; the name was judged well-formed as a whole.
 dos_wildcards::Folded utf8_character(const uint8_t* bytes, size_t& at, size_t end) {
-    const SequenceStart& start = *sequence_at(bytes + at, end - at);
-    uint32_t character = bytes[at] & start.value_bits;
-    for (uint8_t i = 1; i < start.length; ++i) {
-        character = (character << 6) | (bytes[at + i] & 0x3F);
-    }
-    at += start.length;
+    uint32_t character = 0;
+    size_t length = 0;
+    name_match::utf8_character_at(bytes + at, end - at, false, character, length);
+    at += length;
     return letter_case::upper_case_of_character(character);
 }
 
@@ -96,12 +101,26 @@ namespace name_match {
 bool is_utf8(const uint8_t* bytes, size_t length) {
     size_t at = 0;
     while (at < length) {
-        const SequenceStart* start = sequence_at(bytes + at, length - at);
+        const SequenceStart* start = sequence_at(bytes + at, length - at, false);
         if (start == nullptr) {
             return false;
         }
         at += start->length;
     }
+    return true;
+}
+
+bool utf8_character_at(const uint8_t* bytes, size_t left, bool surrogates, uint32_t& character,
+                       size_t& length) {
+    const SequenceStart* start = sequence_at(bytes, left, surrogates);
+    if (start == nullptr) {
+        return false;
+    }
+    character = bytes[0] & start->value_bits;
+    for (uint8_t i = 1; i < start->length; ++i) {
+        character = (character << 6) | (bytes[i] & 0x3F);
+    }
+    length = start->length;
     return true;
 }
 

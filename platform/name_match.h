@@ -23,6 +23,13 @@ enum class ByteNames : uint8_t {
 // True when the `length` bytes are UTF-8 in the strict sense.
 bool is_utf8(const uint8_t* bytes, size_t length);
 
+// The character whose UTF-8 starts at `bytes` (`left` bytes there), with `length` its bytes;
+// false when no well-formed sequence starts there. With `surrogates`, the numbers of
+// surrogates count as characters too, as the UTF-8 of a UTF-16 name with a lone one spells
+// them; without, only strict UTF-8 does.
+bool utf8_character_at(const uint8_t* bytes, size_t left, bool surrogates, uint32_t& character,
+                       size_t& length);
+
 // True when `name` (zero-terminated) matches `pattern` (`pattern_length` bytes) as DOS
 // matches a search: "?" takes one character or the end of its part, "*" the rest of its
 // part, and the other characters are compared folded.

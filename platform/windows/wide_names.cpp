@@ -2,13 +2,14 @@
 // command tail and every name. KERNEL32 only; freestanding.
 #include "platform/windows/wide_names.h"
 
+#include "platform/name_match.h"
+
 namespace {
 
 constexpr uint32_t FIRST_HIGH_SURROGATE = 0xD800;
 constexpr uint32_t FIRST_LOW_SURROGATE = 0xDC00;
 constexpr uint32_t AFTER_SURROGATES = 0xE000;
 constexpr uint32_t FIRST_PAIRED = 0x10000;
-constexpr uint32_t LAST_CHARACTER = 0x10FFFF;
 
 bool is_high_surrogate(uint32_t unit) {
     return unit >= FIRST_HIGH_SURROGATE && unit < FIRST_LOW_SURROGATE;
@@ -45,31 +46,6 @@ size_t encode(uint32_t character, uint8_t* bytes) {
     return length;
 }
 
-// The character whose UTF-8 starts at `bytes[at]`, `at` moved past it; false for bytes that
-// are no shortest form of a character up to U+10FFFF (a surrogate's number is accepted).
-bool decode(const uint8_t* bytes, size_t count, size_t& at, uint32_t& character) {
-    const uint8_t lead = bytes[at];
-    const size_t length = lead < 0x80   ? 1
-                          : lead < 0xC2 ? 0
-                          : lead < 0xE0 ? 2
-                          : lead < 0xF0 ? 3
-                          : lead < 0xF5 ? 4
-                                        : 0;
-    if (length == 0 || count - at < length) {
-        return false;
-    }
-    constexpr uint32_t SHORTEST[] = {0, 0, 0x80, 0x800, FIRST_PAIRED};
-    character = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((bytes[at + i] & 0xC0) != 0x80) {
-            return false;
-        }
-        character = (character << 6) | (bytes[at + i] & 0x3F);
-    }
-    at += length;
-    return character >= SHORTEST[length] && character <= LAST_CHARACTER;
-}
-
 } // namespace
 
 namespace windows {
@@ -97,9 +73,11 @@ bool utf16_of(const uint8_t* bytes, size_t count, wchar_t* units, size_t capacit
     length = 0;
     for (size_t at = 0; at < count;) {
         uint32_t character = 0;
-        if (!decode(bytes, count, at, character)) {
+        size_t read = 0;
+        if (!name_match::utf8_character_at(bytes + at, count - at, true, character, read)) {
             return false;
         }
+        at += read;
         const size_t size = character < FIRST_PAIRED ? 1 : 2;
         if (capacity - length <= size) {
             return false;
