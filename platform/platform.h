@@ -113,7 +113,8 @@ void console_show_cursor();
 // Files. Names are zero-terminated bytes spelled as they were typed, with "\" or "/" between
 // directories, at most NAME_AREA_SIZE bytes with the zero. Each platform finds them by its own
 // system's rules, and its search and its open apply the same rules, so that both mean one file:
-// DOS is handed every name in capitals of code page 437, as the system always gave it names;
+// DOS is handed every name in capitals of code page 437, as the system always gave it names,
+// and no name with a part that DOS would cut to eight characters and three of extension;
 // POSIX takes an entry spelled exactly as typed, else the one entry whose name folds alike.
 
 // 255 characters of a name, "*.*" that a search may add, and the zero.

@@ -1,6 +1,7 @@
 // files.cpp - the file functions of DOS behind the seam: directory search through the
 // program's own disk transfer area, open, device information, seek, read, close and console
-// input, each failure turned into a DosStatus right after the call. INT 21h only.
+// input, each failure turned into a DosStatus right after the call. INT 21h only; freestanding;
+// runs in real mode. A name reaches DOS only in a form DOS keeps whole.
 #include "platform/dos/dos_platform.h"
 #include "platform/dos/machine.h"
 #include "platform/letter_case.h"
@@ -16,17 +17,63 @@ constexpr uint16_t FOUND_NAME_SIZE = 13;
 
 uint8_t search_area[SEARCH_AREA_SIZE];
 
+// DOS cuts every part of a path to a name of eight characters and an extension of three before
+// it looks the part up, so that PERSONNEL2.TXT would open PERSONNE.TXT, and MINOR.TXTXYZ
+// MINOR.TXT: another person's record. A name with a part that DOS would cut is no such file,
+// and DOS never sees it. Parts lie between "\", "/" and ":" (after a drive letter or a
+// device's name); a part's extension is all that follows its first dot, so "." and ".." fit;
+// "*" and "?" count as characters, for DOS cuts a pattern like a name.
+constexpr uint16_t NAME_PART_LENGTH = 8;
+constexpr uint16_t EXTENSION_LENGTH = 3;
+
+bool ends_part(uint8_t byte) {
+    return byte == 0 || byte == '\\' || byte == '/' || byte == ':';
+}
+
+bool every_part_kept_whole(const uint8_t* name) {
+    uint16_t name_part = 0;
+    uint16_t extension = 0;
+    bool dotted = false;
+    for (;; ++name) {
+        if (ends_part(*name)) {
+            if (name_part > NAME_PART_LENGTH || extension > EXTENSION_LENGTH) {
+                return false;
+            }
+            if (*name == 0) {
+                return true;
+            }
+            name_part = extension = 0;
+            dotted = false;
+        } else if (!dotted && *name == '.') {
+            dotted = true;
+        } else {
+            ++(dotted ? extension : name_part);
+        }
+    }
+}
+
 // DOS is handed every name in the capitals of the system's own upper case (a to z and seven
 // accented letters of code page 437), the form in which the system has always named its files.
 uint8_t name_in_capitals[platform::NAME_AREA_SIZE];
 
-const uint8_t* in_capitals(const uint8_t* name) {
+// The name as DOS is to be handed it, or nullptr when DOS would cut it.
+const uint8_t* name_for_dos(const uint8_t* name) {
+    if (!every_part_kept_whole(name)) {
+        return nullptr;
+    }
     uint16_t i = 0;
     for (; name[i] != 0; ++i) {
         name_in_capitals[i] = letter_case::upper_case_of(name[i]);
     }
     name_in_capitals[i] = 0;
     return name_in_capitals;
+}
+
+// What DOS answers a search or an open of a name that is not there.
+platform::DosStatus file_not_found() {
+    constexpr uint8_t FILE_NOT_FOUND = 2;
+    return {dos_major_version < 3 ? platform::Outcome::dos2_error : platform::Outcome::dos_error,
+            FILE_NOT_FOUND};
 }
 
 // One DOS function: a critical error recorded during it decides, whatever DOS answered;
@@ -74,8 +121,11 @@ platform::DosStatus search(machine::Registers registers, platform::FoundEntry& e
 namespace platform {
 
 DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry) {
-    return search(registers_for(0x4E00, 0, attribute, machine::offset_of(in_capitals(pattern))),
-                  entry);
+    const uint8_t* const name = name_for_dos(pattern);
+    if (name == nullptr) {
+        return file_not_found();
+    }
+    return search(registers_for(0x4E00, 0, attribute, machine::offset_of(name)), entry);
 }
 
 DosStatus find_next(FoundEntry& entry) {
@@ -83,8 +133,11 @@ DosStatus find_next(FoundEntry& entry) {
 }
 
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
-    machine::Registers registers =
-        registers_for(0x3D00, 0, 0, machine::offset_of(in_capitals(name)));
+    const uint8_t* const dos_name = name_for_dos(name);
+    if (dos_name == nullptr) {
+        return file_not_found();
+    }
+    machine::Registers registers = registers_for(0x3D00, 0, 0, machine::offset_of(dos_name));
     const DosStatus status = call_dos(registers);
     if (succeeded(status)) {
         handle = registers.ax;
