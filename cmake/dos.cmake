@@ -13,8 +13,8 @@ find_program(DOS_OBJDUMP objdump REQUIRED)
 # -m16 makes 16-bit code with 32-bit operand prefixes, which needs a 386 as the program does.
 # -mno-80387 keeps every x87 instruction out: the number code is integer code, and a 386 may
 # have no coprocessor. -mregparm=3 passes the first three arguments in EAX, EDX and ECX, also
-# to memcpy and the 64-bit division helpers; the assembly of platform/dos and of the test
-# helpers takes its arguments there. -flto leaves the code to be made at the link, where the
+# to memcpy and the like; the assembly of platform/dos and of the test helpers takes its
+# arguments there. -flto leaves the code to be made at the link, where the
 # whole program is seen at once. A function called once stays a call: inlined, the run's
 # steps grow into one body whose values no longer fit the eight registers, and the spills
 # cost more than the calls. _GLIBCXX_OS_DEFINES skips the host C++ library's query of the
@@ -38,13 +38,12 @@ set(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/platform/dos/com.ld)
 list(JOIN DOS_CXX_OPTIONS " " DOS_LINK_OPTIONS)
 set(CMAKE_CXX_LINK_EXECUTABLE
     "<CMAKE_CXX_COMPILER> ${DOS_LINK_OPTIONS} -nostdlib -static -no-pie -T ${DOS_LINKER_SCRIPT} -Wl,--oformat,elf32-i386,--gc-sections,--no-warn-rwx-segments,--build-id=none <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
-# The compiler's own calls (the 64-bit division) are made after the link-time optimiser has
-# dropped what nothing called, so the C++ of the run-time that holds them is plain code.
-set_source_files_properties(platform/dos/divide64.cpp PROPERTIES COMPILE_OPTIONS -fno-lto)
 # ---- end of the flags -----------------------------------------------------------------------
 
-set(DOS_RUNTIME_SOURCES platform/dos/memory_functions.S platform/dos/divide64.cpp
-                        platform/dos/interrupt_calls.S)
+# The run-time that the compiler's own calls and the platform's C++ reach. It holds no 64-bit
+# division helpers: no program divides a 64-bit value, and one that did would fail to link
+# (undefined __udivdi3 and the like) rather than run the host's 32-bit protected-mode libgcc.
+set(DOS_RUNTIME_SOURCES platform/dos/memory_functions.S platform/dos/interrupt_calls.S)
 add_library(dos_runtime OBJECT ${DOS_RUNTIME_SOURCES})
 
 # dos_program(NAME source...): NAME.COM in the build folder, checked for x87 instructions.
