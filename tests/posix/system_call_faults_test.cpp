@@ -129,8 +129,13 @@ dirent* next_in_order(DIR* directory) {
     auto [place, first] = world.listings.try_emplace(directory);
     Listing& listing = place->second;
     if (first) {
+        // Field by field: the system's entry may be shorter than a whole dirent.
         while (const dirent* entry = world.real.readdir(directory)) {
-            listing.entries.push_back(*entry);
+            dirent copy{};
+            copy.d_ino = entry->d_ino;
+            copy.d_type = entry->d_type;
+            std::strcpy(copy.d_name, entry->d_name);
+            listing.entries.push_back(copy);
         }
         std::sort(listing.entries.begin(), listing.entries.end(),
                   [](const dirent& a, const dirent& b) {
