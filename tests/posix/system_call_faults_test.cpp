@@ -1,6 +1,7 @@
 // system_call_faults_test.cpp - whole runs in the test process on the POSIX platform with its
 // system calls replaced (posix::system_calls): files changed between search and reads, failed
-// calls. No terminal (/dev/tty fails), so reports are error output; exit throws.
+// calls, a chosen clock and listing order, the calls a lookup makes. No terminal (/dev/tty
+// fails), so reports are error output; exit throws.
 #include "platform/platform.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/system_calls.h"
