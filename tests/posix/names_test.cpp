@@ -195,6 +195,7 @@ TEST(EntryChoice, TheTypedSpellingElseTheOnlyEntryThatFoldsAlike) {
         {surrogate + "a.txt", {surrogate + "A.TXT"}, surrogate + "A.TXT", ""},
         {"a.txt", {surrogate + "a.txt", "A.TXT"}, "A.TXT", "A.TXT"},
         {"\x81.txt", {"\x9a.TXT"}, "\x9a.TXT", ""},
+        {"CAF\xc9.TXT", {"CAF\xc3\x89.TXT"}, "", ""}, // a byte is no character of its number
         {"x", {}, "", ""},
     };
     for (const Case& c : cases) {
@@ -328,6 +329,10 @@ const LookupCase LOOKUPS[] = {
      "b\xc3\xa4r.txt"},
     {"\"?\" takes a two-byte character", {"b\xc3\xa4r.txt"}, {}, "B?R.TXT", "b\xc3\xa4r.txt"},
     {"\"?\" takes one byte of a byte name", {"b\x84r.txt"}, {}, "B?R.TXT", "b\x84r.txt"},
+    // C9h is a box corner in code page 437; E with acute, U+00C9, is its number in Unicode.
+    {"a byte is no character of the same number", {"CAF\xc3\x89.TXT"}, {}, "CAF\xc9.TXT", ""},
+    {"a longer name is no twin", {"person.txt", "PERSON.TXT.bak"}, {}, "PERSON.TXT", "person.txt"},
+    {"nor a shorter one", {"person.txt.bak", "PERSON.TXT"}, {}, "PERSON.TXT.BAK", "person.txt.bak"},
 };
 
 TEST_F(Directory, SearchAndOpenTakeTheSameEntryOrNone) {

@@ -1,6 +1,7 @@
 // system_call_faults_test.cpp - whole runs in the test process on the POSIX platform with its
 // system calls replaced (posix::system_calls): files changed between search and reads, failed
-// calls. No terminal (/dev/tty fails), so reports are error output; exit throws.
+// calls, a chosen clock and listing order, the calls a lookup makes. No terminal (/dev/tty
+// fails), so reports are error output; exit throws.
 #include "platform/platform.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/system_calls.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/ioctl.h>
@@ -59,6 +61,16 @@ struct Interference {
     bool onwards = false;
 };
 
+// The order in which a directory gives its entries: the file system's own, or byte order
+// either way, whatever the file system keeps.
+enum class Order { as_kept, ascending, descending };
+
+// A directory stream's entries in the order a case asks for, read whole at its first readdir.
+struct Listing {
+    std::vector<dirent> entries;
+    size_t next = 0;
+};
+
 // What the replaced calls see and keep; one run at a time.
 struct World {
     posix::SystemCalls real;
@@ -68,6 +80,9 @@ struct World {
     int open_directories = 0;
     std::string standard_output, error_output;
     std::vector<int> pipe_writers; // kept open to the end of the test
+    std::optional<time_t> now;     // the clock's answer, when a case sets it
+    Order order = Order::as_kept;
+    std::map<DIR*, Listing> listings; // of the streams open, when an order is set
 };
 World world;
 
@@ -109,6 +124,27 @@ int replaced_openat(int directory, const char* path, int flags) {
         world.open_descriptors.insert(descriptor);
     }
     return descriptor;
+}
+
+dirent* next_in_order(DIR* directory) {
+    auto [place, first] = world.listings.try_emplace(directory);
+    Listing& listing = place->second;
+    if (first) {
+        // Field by field: the system's entry may be shorter than a whole dirent.
+        while (const dirent* entry = world.real.readdir(directory)) {
+            dirent copy{};
+            copy.d_ino = entry->d_ino;
+            copy.d_type = entry->d_type;
+            std::strcpy(copy.d_name, entry->d_name);
+            listing.entries.push_back(copy);
+        }
+        std::sort(listing.entries.begin(), listing.entries.end(),
+                  [](const dirent& a, const dirent& b) {
+                      const int order = std::strcmp(a.d_name, b.d_name);
+                      return world.order == Order::ascending ? order < 0 : order > 0;
+                  });
+    }
+    return listing.next < listing.entries.size() ? &listing.entries[listing.next++] : nullptr;
 }
 
 const posix::SystemCalls REPLACED = {
@@ -157,10 +193,15 @@ const posix::SystemCalls REPLACED = {
         return directory;
     },
     [](DIR* directory) -> dirent* {
-        return interfere(Call::readdir) ? world.real.readdir(directory) : nullptr;
+        if (!interfere(Call::readdir)) {
+            return nullptr;
+        }
+        return world.order == Order::as_kept ? world.real.readdir(directory)
+                                             : next_in_order(directory);
     },
     [](DIR* directory) {
         --world.open_directories;
+        world.listings.erase(directory);
         return world.real.closedir(directory);
     },
     // Only for a terminal, which these runs never have.
@@ -172,7 +213,18 @@ const posix::SystemCalls REPLACED = {
         return unless_failed(Call::sigaction,
                              [&] { return world.real.sigaction(signal_number, action, previous); });
     },
-    [](time_t* now) { return interfere(Call::time) ? world.real.time(now) : time_t(-1); },
+    [](time_t* now) {
+        if (!interfere(Call::time)) {
+            return time_t(-1);
+        }
+        if (!world.now) {
+            return world.real.time(now);
+        }
+        if (now != nullptr) {
+            *now = *world.now;
+        }
+        return *world.now;
+    },
     [](const time_t* now, tm* local) -> tm* {
         // A failed call may leave a plausible date behind: only its answer counts.
         tm* given = world.real.localtime_r(now, local);
@@ -219,7 +271,8 @@ class InProcess : public testing::Test {
         previous = fs::current_path();
         fs::current_path(root);
         std::ofstream("birth.txt", std::ios::binary) << BIRTH_RECORD;
-        world = World{posix::system_calls, {}, {}, {}, 0, {}, {}, {}};
+        world = World{};
+        world.real = posix::system_calls;
         posix::system_calls = REPLACED;
     }
 
@@ -470,6 +523,63 @@ TEST_F(InProcess, AFailedClockNeverDecidesAndAFailedHandlerChangesNothing) {
     }
 }
 
+// A clock's year is kept in 16 bits; one past them is no year the clock can give, so it must
+// not be cut to one that can: 67536 would otherwise be 2000, when this record is of age.
+TEST_F(InProcess, AClockPastTheYearsItCanHoldNeverDecides) {
+    std::ofstream("birth.txt", std::ios::binary) << numbered_lines(31) + "01/15/70\r\n";
+    const std::pair<int, int> cases[] = {{2000, 0}, {67536, 1}};
+    for (const auto& [year, exit_code] : cases) {
+        SCOPED_TRACE(year);
+        tm noon{};
+        noon.tm_year = year - 1900;
+        noon.tm_mon = 5;
+        noon.tm_mday = 15;
+        noon.tm_hour = 12;
+        world.now = timegm(&noon);
+        const Outcome outcome = run({});
+        EXPECT_EQ(outcome.exit_code, exit_code);
+        EXPECT_EQ(outcome.report, "");
+    }
+}
+
+// The spelling typed is meant even when it names nothing: a link to nothing beside a real
+// twin is no such file, whichever of the two the directory gives first.
+TEST_F(InProcess, AnExactSpellingThatNamesNothingNeverTakesItsTwin) {
+    fs::rename("birth.txt", "Birth.txt");
+    fs::create_symlink("gone", "birth.txt");
+    for (const Order order : {Order::ascending, Order::descending}) {
+        for (const char* name : {"birth.txt", "BIRTH.TXT"}) {
+            SCOPED_TRACE(std::string(name) + (order == Order::ascending ? " listed in byte order"
+                                                                        : " listed backwards"));
+            world.order = order;
+            const Outcome outcome = run({}, {name});
+            EXPECT_EQ(outcome.exit_code, 254);
+            EXPECT_EQ(outcome.report, "");
+            EXPECT_EQ(world.calls[Call::fdopendir], 1) << "the directory must have been listed";
+        }
+    }
+}
+
+// A part spelled as it exists costs one status call and no listing, however many entries its
+// directory holds; only a part spelled otherwise has its directory listed.
+TEST_F(InProcess, APartSpelledAsItExistsIsNeverListed) {
+    fs::create_directories("sub/dir");
+    fs::rename("birth.txt", "sub/dir/birth.txt");
+    const std::pair<std::string, int> cases[] = {
+        {"sub/dir/birth.txt", 0}, {"sub\\dir\\birth.txt", 0}, {"SUB/dir/birth.txt", 1},
+        {"sub/DIR/birth.txt", 1}, {"sub/dir/BIRTH.TXT", 1},   {"SUB\\DIR\\BIRTH.TXT", 3},
+    };
+    for (const auto& [name, listings] : cases) {
+        SCOPED_TRACE(name);
+        const Outcome outcome = run({}, {name});
+        EXPECT_EQ(outcome.exit_code, 0);
+        EXPECT_EQ(world.calls[Call::fdopendir], listings);
+        if (listings == 0) {
+            EXPECT_EQ(world.calls[Call::fstatat], 3) << "one status call for each part";
+        }
+    }
+}
+
 // A name is looked up once, by the search: as typed with one status call, and only when
 // nothing answers to that spelling by listing its directory; the open takes the entry the
 // search found. A directory the search may not list hides every entry, even the one spelled
@@ -489,8 +599,11 @@ TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
         {{Call::fdopendir, 1, nullptr, EMFILE}, "birth.txt", 0, ""}, // never listed
         {{Call::open_directory, 1, nullptr, EACCES, true}, "birth.txt", 254, ""},
         {{Call::fstatat, 1, nullptr, EIO}, "birth.txt", 0, ""}, // then listed, and found
-        // Without a descriptor for the directory, the permission is asked alone.
+        // Without a descriptor for the directory, for want of descriptors in the process or
+        // in the system or of memory, the permission is asked alone.
         {{Call::open_directory, 1, nullptr, EMFILE, true}, "birth.txt", 0, ""},
+        {{Call::open_directory, 1, nullptr, ENFILE, true}, "birth.txt", 0, ""},
+        {{Call::open_directory, 1, nullptr, ENOMEM, true}, "birth.txt", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " with listing call " + std::to_string(c.interference.on_call));

@@ -218,24 +218,33 @@ const PermissionCase PERMISSION_CASES[] = {
     {"a directory nobody may list", "sub\\birth.txt", 0711, 0644, ""},
 };
 
+// setpriv ends with 127 when it cannot become the other user, and env with 126 or 127 when
+// that user cannot start agecheck; agecheck itself never ends with either.
+bool started_as_nobody(const harness::RunResult& result) {
+    return result.signal != 0 || (result.exit_code != 126 && result.exit_code != 127);
+}
+
+// The test is skipped only where agecheck cannot be run as another user at all; once it runs,
+// every answer counts, the first one included.
 TEST(HostileInputs, AsAnotherUserFilesItMayNotReadNeverDecide) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "only root can run agecheck as another user here";
     }
     Scratch probe;
     fs::permissions(probe.path, fs::perms(0755));
-    std::string refusal;
+    harness::RunResult probed;
     try {
-        const harness::RunResult probed = run_as_nobody({}, probe.path);
-        refusal = probed.exit_code == 254
-                      ? ""
-                      : "exit " + std::to_string(probed.exit_code) + ": " + probed.stderr_bytes;
+        probed = run_as_nobody({}, probe.path);
     } catch (const std::system_error& error) {
-        refusal = error.what(); // a directory on the way that nobody may enter
+        GTEST_SKIP() << "agecheck cannot be run as another user here (" << error.what() << ")";
     }
-    if (!refusal.empty()) {
+    if (!started_as_nobody(probed)) {
         GTEST_SKIP() << "the user nobody cannot run " << AGECHECK_BINARY << " in " << probe.path
-                     << " here (" << refusal << ")";
+                     << " here (exit " << probed.exit_code << ": " << probed.stderr_bytes << ")";
+    }
+    {
+        SCOPED_TRACE("no file name");
+        expect_run(probed, 254, "");
     }
     for (const PermissionCase& c : PERMISSION_CASES) {
         SCOPED_TRACE(c.what);

@@ -157,6 +157,8 @@ TEST(AgeRule, ReadsOnlyALineOfADatesShape) {
                                    "01/15/19\xcd"
                                    "5",
                                    "0a/15/85",
+                                   "J1/15/85", // as digits, 15 May 1985
+                                   "01/J5/85", // and 9 January 1985
                                    "01/15/1985/",
                                    "01\xff"}) {
         expect_decisions({{line, today, 254}});

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -209,6 +211,48 @@ TEST(Pool, GrowsInPlaceOnceTheBlockAboveIsReleased) {
     grow(line, limits::TEXT_MAX_LENGTH - 20000);
     EXPECT_EQ(bytes_of(line), before);
     EXPECT_EQ(string_of(line).substr(0, 20000), pattern(20000));
+}
+
+// Every slot holds a text of its own; only a text beyond them all is refused.
+TEST(Pool, HoldsATextInEverySlot) {
+    Text held[limits::LIVE_TEXT_LIMIT];
+    EXPECT_EQ(fake::failure_of([&] {
+                  for (size_t i = 0; i < std::size(held); ++i) {
+                      held[i] = text(pattern(i + 1));
+                  }
+              }),
+              std::nullopt);
+    for (size_t i = 0; i < std::size(held); ++i) {
+        EXPECT_EQ(string_of(held[i]), pattern(i + 1)) << "text " << i + 1;
+    }
+    EXPECT_EQ(pool::live_blocks(), limits::LIVE_TEXT_LIMIT);
+    EXPECT_EQ(fake::failure_of([] { text("one more"); }), 14);
+}
+
+// A text with another above it grows into a block of its own, as the first text of a join
+// does when a compiler makes that argument before the second. Both are made before the join
+// here, so that the case never rests on the order in which a compiler makes arguments. The
+// bytes are copied from where they stand once that block is had, which may have moved them
+// down over the room of a text released below.
+TEST(Pool, ATextBelowAnotherKeepsItsBytesWhenItGrows) {
+    struct Case {
+        const char* what;
+        uint16_t released_below, size;
+    };
+    const Case cases[] = {
+        {"room above both", 0, 1000},
+        {"room only once both move down", 10000, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake::reset();
+        Text below = text(std::string(c.released_below + 1, 'r'));
+        Text lower = text(pattern(c.size));
+        Text upper = text(std::string(c.size, 'u'));
+        below = Text{};
+        const Text joined = concat(std::move(lower), std::move(upper));
+        EXPECT_EQ(string_of(joined), pattern(c.size) + std::string(c.size, 'u'));
+    }
 }
 
 TEST(Grow, LengthensATextToTheLongestThenFails15) {
