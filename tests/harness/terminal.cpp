@@ -379,10 +379,11 @@ class Session {
 
     void start() {
         if (options_.with_terminal) {
-            terminal_ = options_.reports_size ? open_pseudo_terminal(options_.rows, options_.cols)
-                                              : open_pseudo_terminal(0, 0);
+            terminal_ = options_.reports_size
+                            ? open_pseudo_terminal(options_.rows, options_.cols)
+                            : open_pseudo_terminal(options_.reported_rows, options_.reported_cols);
             result_.modes_before = modes_of(terminal_.slave);
-            if (options_.interrupt_held_output) {
+            if (options_.hold_output) {
                 checked(tcflow(terminal_.slave.get(), TCOOFF), "tcflow");
                 hold_ = Hold::output_held;
             }
@@ -445,7 +446,7 @@ class Session {
         for (const auto& watch : watches)
             polled.push_back({watch.fd, watch.events, 0});
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
-        if (hold_ == Hold::output_held || hold_ == Hold::interrupted) {
+        if (hold_ == Hold::output_held || hold_ == Hold::signalled) {
             left = std::min(left, HOLD_LOOK_AGAIN); // nothing but the program's state will change
         }
         if (poll(polled.data(), polled.size(), static_cast<int>(left.count())) < 0) {
@@ -583,19 +584,22 @@ class Session {
         return false;
     }
 
-    // The program is interrupted only once it waits to write; the output goes on only once
-    // it has taken the signal (none pending) and waits to write again, or has ended.
+    // The program gets the signal only once it waits to write. After an interrupt the output
+    // goes on only once it has taken it (none pending) and waits to write again, or has ended;
+    // after any other signal it is never released, so a program that the signal did not end
+    // stays held until the timeout.
     void release_held_output_when_due() {
         if (hold_ == Hold::output_held && !reaped_ && waits_to_write()) {
-            kill(pid_, SIGINT);
-            hold_ = Hold::interrupted;
-        } else if (hold_ == Hold::interrupted &&
+            result_.modes_signalled = modes_of(terminal_.slave);
+            kill(pid_, options_.held_output_signal);
+            hold_ = Hold::signalled;
+            result_.signalled_held_output = true;
+        } else if (hold_ == Hold::signalled && options_.held_output_signal == SIGINT &&
                    (reaped_ || (!interrupt_pending() && waits_to_write()))) {
             if (terminal_.slave.is_open()) {
                 checked(tcflow(terminal_.slave.get(), TCOON), "tcflow");
             }
             hold_ = Hold::released;
-            result_.interrupted_held_output = true;
         }
     }
 
@@ -616,7 +620,7 @@ class Session {
     size_t stdin_sent_ = 0;
     std::string replies_;
     bool reaped_ = false, killed_ = false, signalled_ = false, typed_ = false;
-    enum class Hold { none, output_held, interrupted, released } hold_ = Hold::none;
+    enum class Hold { none, output_held, signalled, released } hold_ = Hold::none;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstring>
+#include <tuple>
 
 namespace stress {
 namespace {
@@ -96,6 +97,39 @@ TEST(TerminalGivenBack, AfterATerminationSignalWhileTheRunWaits) {
         EXPECT_EQ(result.signal, 0);
         expect_run(result, 254, "");
         expect_terminal_given_back(result);
+    }
+}
+
+// Output held from the start (Ctrl-S, or a terminal nobody reads) holds a run in its first
+// write: on a file, at the end with the decision made, or on "KYBD:" before the first key, its
+// modes already changed to take keys one by one. A termination signal ends it there at once,
+// undecided, and with the terminal's modes as they were. An interrupt lets the held run on
+// and shows the decision that the termination overrides.
+TEST(TerminalGivenBack, ATerminationSignalEndsARunHeldInAWrite) {
+    Scratch scratch;
+    scratch.write("adult.txt", birth_record(ADULT));
+    scratch.write("kybd:", "");
+    const std::tuple<const char*, int, int> cases[] = {
+        {"adult.txt", SIGINT, 0}, {"adult.txt", SIGTERM, 254}, {"adult.txt", SIGHUP, 254},
+        {"KYBD:", SIGTERM, 254},  {"KYBD:", SIGHUP, 254},
+    };
+    for (const auto& [name, signal_number, exit_code] : cases) {
+        SCOPED_TRACE(std::string(name) + ", " + strsignal(signal_number));
+        harness::RunOptions options;
+        options.argv = {AGECHECK_BINARY, name}; // the real clock: one born in 1985 is of age
+        options.cwd = scratch.path.string();
+        options.hold_output = true;
+        options.held_output_signal = signal_number;
+        options.timeout_ms = 5000;
+        const harness::RunResult result = harness::run(options);
+        ASSERT_TRUE(result.signalled_held_output);
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exit_code, exit_code);
+        EXPECT_TRUE(result.modes_after == result.modes_before) << "the terminal's modes";
+        if (std::string(name) == "KYBD:") {
+            EXPECT_FALSE(result.modes_signalled == result.modes_before) << "held in its own modes";
+        }
     }
 }
 
