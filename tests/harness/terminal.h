@@ -45,7 +45,9 @@ struct RunOptions {
     int signal_to_send = SIGTERM;    // this signal
     std::string keys_when_output;    // when this first appears on the terminal, a person types
     std::string keys;                // these keys (Enter is "\r", as a terminal sends it)
-    bool hold_output = false;        // output is held (as by Ctrl-S) from the start; once the
+    bool hold_output = false;        // output is held (as by Ctrl-S) from the start, or
+    bool unread_output = false;      // nobody reads the terminal, which an earlier program left
+                                     // full (cursor hidden, a blue pen, filler); once the
     int held_output_signal = SIGINT; // program waits to write, it gets this signal. Once it has
                                      // taken a SIGINT (Ctrl-C), the output goes on (Ctrl-Q);
                                      // after any other, it stays held while the program lives
