@@ -182,7 +182,7 @@ void console_write(uint16_t row, uint16_t column, const uint8_t* characters, uin
 }
 
 // Cell by cell into video memory, each store waiting for the retrace where the adapter needs
-// it; a DOS screen holds a few thousand cells at most.
+// it; the cells are those of one page, which the adapter's memory bounds.
 void console_clear(uint8_t attribute) {
     const uint16_t blank = machine::word_of(attribute, BLANK);
     for (uint16_t row = 1; row <= screen.rows; ++row) {
