@@ -100,6 +100,10 @@ bool console_open(ScreenSize& size);
 void console_write(uint16_t row, uint16_t column, const uint8_t* characters, uint16_t count,
                    uint8_t attribute);
 
+// Fills every cell of the screen with a blank in `attribute`. A console that erases itself is
+// told to, so that the cost does not grow with whatever size it reports.
+void console_clear(uint8_t attribute);
+
 // Moves every row up by one and fills the last row with blanks in `attribute`.
 void console_scroll_up(uint8_t attribute);
 

@@ -139,17 +139,7 @@ void clear_screen() {
     if (!screen_present) {
         return;
     }
-    uint8_t blanks[80];
-    __builtin_memset(blanks, BLANK, sizeof blanks);
-    // Counted wider than the screen's sizes, so that the last row and column end the loops.
-    for (uint32_t row = 1; row <= screen_size.rows; ++row) {
-        for (uint32_t column = 1; column <= screen_size.columns; column += sizeof blanks) {
-            const uint32_t rest = screen_size.columns + 1 - column;
-            platform::console_write(
-                static_cast<uint16_t>(row), static_cast<uint16_t>(column), blanks,
-                static_cast<uint16_t>(rest < sizeof blanks ? rest : sizeof blanks), TEXT_ATTRIBUTE);
-        }
-    }
+    platform::console_clear(TEXT_ATTRIBUTE);
     move_screen_cursor(1, 1);
 }
 

@@ -181,6 +181,18 @@ void console_write(uint16_t row, uint16_t column, const uint8_t* characters, uin
     }
 }
 
+// Cell by cell into video memory, each store waiting for the retrace where the adapter needs
+// it; the cells are those of one page, which the adapter's memory bounds.
+void console_clear(uint8_t attribute) {
+    const uint16_t blank = machine::word_of(attribute, BLANK);
+    for (uint16_t row = 1; row <= screen.rows; ++row) {
+        uint16_t offset = cell_offset(uint8_t(row), 1);
+        for (uint16_t column = 1; column <= screen.columns; ++column, offset += 2) {
+            store_cell(offset, blank);
+        }
+    }
+}
+
 void console_scroll_up(uint8_t attribute) {
     const uint16_t row_bytes = uint16_t(screen.columns * 2);
     const uint16_t last_row = cell_offset(screen.rows, 1);

@@ -6,6 +6,7 @@
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/system_calls.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -27,7 +28,9 @@ constexpr uint8_t NORMAL_TEXT = 0x07; // the attribute of DOS's normal text
 // A DOS attribute's colour number in the order of ANSI's colour numbers.
 constexpr uint8_t ANSI_COLOUR_OF[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int terminal = -1;
+// The terminal is opened here, so its open file description is this process's alone: making it
+// non-blocking at the end changes nothing for the shell. Read by the termination handler.
+volatile sig_atomic_t terminal = -1;
 uint8_t output[4096];
 size_t output_count;
 
@@ -36,6 +39,9 @@ size_t output_count;
 // signal between the two never leaves the terminal without them.
 struct termios found_modes;
 volatile sig_atomic_t modes_taken;
+
+// What every end sends last: the attributes reset and the cursor shown.
+constexpr char GIVE_BACK[] = "\x1b[0m\x1b[?25h";
 
 // Keys as DOS's direct console input gives them: each one as it is struck, nothing echoed,
 // Enter as a carriage return, and no key taken by the terminal itself (line editing, Ctrl+C,
@@ -46,6 +52,8 @@ void read_keys_one_at_a_time() {
         return;
     }
     found_modes = modes;
+    // The termination handler reads found_modes once it sees modes_taken set.
+    std::atomic_signal_fence(std::memory_order_release);
     modes_taken = 1;
     modes.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
     modes.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
@@ -113,6 +121,12 @@ void write_to_terminal(const uint8_t* bytes, size_t count) {
     }
 }
 
+// One write of the whole of GIVE_BACK, without waiting: true when the terminal took it all.
+bool give_back_at_once(int descriptor) {
+    return posix::system_calls.write(descriptor, GIVE_BACK, sizeof GIVE_BACK - 1) ==
+           static_cast<ssize_t>(sizeof GIVE_BACK - 1);
+}
+
 } // namespace
 
 namespace posix {
@@ -129,10 +143,31 @@ void release_console() {
         return;
     }
     flush_console();
-    static const char restore[] = "\x1b[0m\x1b[?25h";
-    write_to_terminal(reinterpret_cast<const uint8_t*>(restore), sizeof restore - 1);
+    write_to_terminal(reinterpret_cast<const uint8_t*>(GIVE_BACK), sizeof GIVE_BACK - 1);
     if (modes_taken) {
         posix::system_calls.tcsetattr(terminal, TCSANOW, &found_modes);
+    }
+}
+
+// The modes go back first and at once (TCSANOW waits for no output). The descriptor then turns
+// non-blocking, so that a terminal holding its output (Ctrl-S, a reader gone) cannot hold the
+// end: when it does not take GIVE_BACK, what it has not sent is thrown away to make room.
+void abandon_console() {
+    const int descriptor = terminal;
+    if (descriptor < 0) {
+        return;
+    }
+    if (modes_taken) {
+        std::atomic_signal_fence(std::memory_order_acquire);
+        posix::system_calls.tcsetattr(descriptor, TCSANOW, &found_modes);
+    }
+    const int flags = posix::system_calls.fcntl(descriptor, F_GETFL, 0);
+    if (flags < 0 || posix::system_calls.fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) != 0) {
+        return;
+    }
+    if (!give_back_at_once(descriptor)) {
+        posix::system_calls.tcflush(descriptor, TCOFLUSH);
+        give_back_at_once(descriptor);
     }
 }
 
@@ -159,6 +194,13 @@ void console_write(uint16_t row, uint16_t column, const uint8_t* characters, uin
     send_position(row, column);
     send_attribute(attribute);
     send(reinterpret_cast<const char*>(characters), count);
+}
+
+// The terminal's own erase blanks every cell in the pen's background, the cells beyond the
+// size it reports included, in the same few bytes for any size.
+void console_clear(uint8_t attribute) {
+    send_attribute(attribute);
+    send("\x1b[2J");
 }
 
 void console_scroll_up(uint8_t attribute) {

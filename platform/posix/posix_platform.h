@@ -26,8 +26,13 @@ void remember_arguments(int count, char** arguments);
 // Sends what the console has buffered to the terminal.
 void flush_console();
 
-// Gives the terminal back as it was found: cursor shown, attributes reset. Safe to call from
-// a signal handler.
+// Gives the terminal back as it was found: what is buffered sent, then the cursor shown, the
+// attributes reset and the modes put back. Waits while the terminal holds its output.
 void release_console();
+
+// Gives the terminal back without waiting: the modes at once, the cursor and the attributes as
+// far as the terminal takes them at once; what is buffered is dropped. Safe in a signal
+// handler, at any moment of the run.
+void abandon_console();
 
 } // namespace posix

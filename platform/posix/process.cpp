@@ -24,11 +24,13 @@ void note_break(int) {
     break_flag = 1;
 }
 
-// Termination and hang-up end the run undecided, but never leave the terminal without its
-// cursor. The handler calls _exit itself, not the table's exit: a test that ends its runs by
+// Termination and hang-up end the run at once, even inside a write that the terminal holds,
+// and undecided whatever the run had found: a caller branches on the three codes alone, and a
+// run that was stopped decided nothing. The terminal gets its modes back without waiting on
+// output. The handler calls _exit itself, not the table's exit: a test that ends its runs by
 // throwing from there must never have that happen inside a handler.
 void end_terminated(int) {
-    posix::release_console();
+    posix::abandon_console();
     _exit(NO_DECISION_RESULT);
 }
 

@@ -30,6 +30,7 @@ struct SystemCalls {
     struct dirent* (*readdir)(DIR* directory);
     int (*closedir)(DIR* directory);
     int (*get_window_size)(int terminal, struct winsize* size); // the TIOCGWINSZ request
+    int (*fcntl)(int descriptor, int command, int argument);    // F_GETFL and F_SETFL only
     int (*tcflush)(int descriptor, int queue);
     int (*tcgetattr)(int descriptor, struct termios* modes);
     int (*tcsetattr)(int descriptor, int when, const struct termios* modes);

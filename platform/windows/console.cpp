@@ -69,6 +69,19 @@ void console_write(uint16_t row, uint16_t column, const uint8_t* characters, uin
     FillConsoleOutputAttribute(screen.output, attribute, count, cell_at(row, column), &done);
 }
 
+// Row by row, as the window need not span the buffer's width; the console fills each row
+// itself. Rows of the buffer outside the window stay as they are.
+void console_clear(uint8_t attribute) {
+    const SMALL_RECT window = screen.window;
+    const uint16_t columns = cells_in(window.Left, window.Right);
+    for (int row = window.Top; row <= window.Bottom; ++row) {
+        const COORD start = {window.Left, static_cast<SHORT>(row)};
+        DWORD done = 0;
+        FillConsoleOutputCharacterA(screen.output, BLANK, columns, start, &done);
+        FillConsoleOutputAttribute(screen.output, attribute, columns, start, &done);
+    }
+}
+
 // The window's rows move up by one within the window; the row that comes in at the bottom
 // is blanks in `attribute`. Rows of the buffer outside the window stay as they are.
 void console_scroll_up(uint8_t attribute) {

@@ -160,6 +160,12 @@ void console_write(uint16_t row, uint16_t column, const uint8_t* characters, uin
     }
 }
 
+void console_clear(uint8_t attribute) {
+    for (auto& row : current.screen) {
+        std::fill(row.begin(), row.end(), fake::Cell{' ', attribute});
+    }
+}
+
 void console_scroll_up(uint8_t attribute) {
     current.screen.erase(current.screen.begin());
     current.screen.emplace_back(current.columns, fake::Cell{' ', attribute});

@@ -79,6 +79,7 @@ bool console_open(ScreenSize&) {
 }
 
 void console_write(uint16_t, uint16_t, const uint8_t*, uint16_t, uint8_t) {}
+void console_clear(uint8_t) {}
 void console_scroll_up(uint8_t) {}
 void console_move_cursor(uint16_t, uint16_t) {}
 void console_show_cursor() {}

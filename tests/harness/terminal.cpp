@@ -37,6 +37,9 @@ using Clock = std::chrono::steady_clock;
 
 // While output is held, how soon to look again at what the program is doing.
 constexpr auto HOLD_LOOK_AGAIN = std::chrono::milliseconds(5);
+// How long a full terminal must stay full before the program starts: the kernel moves output
+// on to the reading side a little after it was written, which makes room again.
+constexpr int FULL_SETTLES_MS = 50;
 // After SIGKILL on timeout, how long to wait for the pipes and the terminal to close.
 constexpr auto KILL_GRACE = std::chrono::milliseconds(1000);
 // The ANSI colours 0..15, which a program can also reach through RGB values.
@@ -98,6 +101,24 @@ void set_nonblocking(int fd) {
 struct PseudoTerminal {
     Fd master, slave;
 };
+
+// What a program that nobody read left in the terminal: the cursor hidden and a blue pen,
+// then filler until the terminal takes no more, and stays full.
+void fill_unread(const Fd& slave) {
+    set_nonblocking(slave.get());
+    std::string bytes = "\x1b[?25l\x1b[44m" + std::string(4096, 'x');
+    pollfd room{slave.get(), POLLOUT, 0};
+    do {
+        while (write(slave.get(), bytes.data(), bytes.size()) > 0) {
+            bytes.assign(4096, 'x');
+        }
+        if (errno != EAGAIN)
+            fail("fill the terminal");
+    } while (poll(&room, 1, FULL_SETTLES_MS) > 0);
+    checked(
+        fcntl(slave.get(), F_SETFL, checked(fcntl(slave.get(), F_GETFL), "F_GETFL") & ~O_NONBLOCK),
+        "F_SETFL");
+}
 
 // The harness keeps a slave descriptor open for the whole run, as the shell of a person does:
 // if the last one closed, the kernel would take the terminal away from the child's session.
@@ -379,11 +400,16 @@ class Session {
 
     void start() {
         if (options_.with_terminal) {
-            terminal_ = options_.reports_size ? open_pseudo_terminal(options_.rows, options_.cols)
-                                              : open_pseudo_terminal(0, 0);
+            terminal_ = options_.reports_size
+                            ? open_pseudo_terminal(options_.rows, options_.cols)
+                            : open_pseudo_terminal(options_.reported_rows, options_.reported_cols);
             result_.modes_before = modes_of(terminal_.slave);
-            if (options_.interrupt_held_output) {
+            if (options_.hold_output) {
                 checked(tcflow(terminal_.slave.get(), TCOOFF), "tcflow");
+                hold_ = Hold::output_held;
+            } else if (options_.unread_output) {
+                fill_unread(terminal_.slave);
+                unread_ = true;
                 hold_ = Hold::output_held;
             }
         }
@@ -428,7 +454,7 @@ class Session {
 
     void wait_and_dispatch() {
         std::vector<Watch> watches;
-        if (terminal_.master.is_open())
+        if (terminal_.master.is_open() && !unread_)
             watches.push_back({terminal_.master.get(),
                                static_cast<short>(POLLIN | (replies_.empty() ? 0 : POLLOUT)),
                                &Session::on_terminal});
@@ -445,7 +471,7 @@ class Session {
         for (const auto& watch : watches)
             polled.push_back({watch.fd, watch.events, 0});
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
-        if (hold_ == Hold::output_held || hold_ == Hold::interrupted) {
+        if (hold_ == Hold::output_held || hold_ == Hold::signalled) {
             left = std::min(left, HOLD_LOOK_AGAIN); // nothing but the program's state will change
         }
         if (poll(polled.data(), polled.size(), static_cast<int>(left.count())) < 0) {
@@ -543,6 +569,7 @@ class Session {
         if (waitpid(pid_, &status, WNOHANG) != pid_)
             return;
         reaped_ = true;
+        unread_ = false; // what the program left is read now
         pidfd_.close();
         // Dropping the harness's own slave descriptor lets the master report EIO once the
         // program's output is drained (or once whatever it left running lets go of it).
@@ -583,19 +610,23 @@ class Session {
         return false;
     }
 
-    // The program is interrupted only once it waits to write; the output goes on only once
-    // it has taken the signal (none pending) and waits to write again, or has ended.
+    // The program gets the signal only once it waits to write. After an interrupt the output
+    // goes on only once it has taken it (none pending) and waits to write again, or has ended;
+    // after any other signal it is never released, so a program that the signal did not end
+    // stays held until the timeout.
     void release_held_output_when_due() {
         if (hold_ == Hold::output_held && !reaped_ && waits_to_write()) {
-            kill(pid_, SIGINT);
-            hold_ = Hold::interrupted;
-        } else if (hold_ == Hold::interrupted &&
+            result_.modes_signalled = modes_of(terminal_.slave);
+            kill(pid_, options_.held_output_signal);
+            hold_ = Hold::signalled;
+            result_.signalled_held_output = true;
+        } else if (hold_ == Hold::signalled && options_.held_output_signal == SIGINT &&
                    (reaped_ || (!interrupt_pending() && waits_to_write()))) {
-            if (terminal_.slave.is_open()) {
+            if (options_.hold_output && terminal_.slave.is_open()) {
                 checked(tcflow(terminal_.slave.get(), TCOON), "tcflow");
             }
+            unread_ = false;
             hold_ = Hold::released;
-            result_.interrupted_held_output = true;
         }
     }
 
@@ -615,8 +646,8 @@ class Session {
     pid_t pid_ = -1;
     size_t stdin_sent_ = 0;
     std::string replies_;
-    bool reaped_ = false, killed_ = false, signalled_ = false, typed_ = false;
-    enum class Hold { none, output_held, interrupted, released } hold_ = Hold::none;
+    bool reaped_ = false, killed_ = false, signalled_ = false, typed_ = false, unread_ = false;
+    enum class Hold { none, output_held, signalled, released } hold_ = Hold::none;
 };
 
 } // namespace

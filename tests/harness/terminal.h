@@ -31,22 +31,26 @@ struct Screen {
 struct RunOptions {
     std::vector<std::string> argv; // argv[0] is looked up in PATH when it has no slash
     int rows = 25, cols = 80;
-    bool reports_size = true;       // false: the terminal reports 0 by 0, as one nobody sized
-                                    // does, while the person still sees rows by cols
-    std::vector<std::string> env;   // NAME=VALUE entries added to (or replacing in) the inherited
-                                    // environment
-    std::string cwd;                // empty: the caller's working directory
-    std::string stdin_data;         // fed through a pipe, which is closed after
-    bool with_terminal = true;      // false: no controlling terminal at all, as under cron
-    int timeout_ms = 10000;         // then the program's process group gets SIGKILL
-    std::string prefill;            // fed to the emulator before the program starts
-    std::string signal_when_output; // when this first appears on the terminal, the child gets
-    int signal_to_send = SIGTERM;   // this signal
-    std::string keys_when_output;   // when this first appears on the terminal, a person types
-    std::string keys;               // these keys (Enter is "\r", as a terminal sends it)
-    bool interrupt_held_output = false; // output is held (as by Ctrl-S) from the start; once the
-                                        // program waits to write, it gets SIGINT (Ctrl-C), and
-                                        // once it has taken that, the output goes on (Ctrl-Q)
+    bool reports_size = true;        // false: the terminal reports reported_rows by reported_cols
+    int reported_rows = 0;           // (0 by 0 unless set, as one nobody sized does), while the
+    int reported_cols = 0;           // person still sees rows by cols
+    std::vector<std::string> env;    // NAME=VALUE entries added to (or replacing in) the inherited
+                                     // environment
+    std::string cwd;                 // empty: the caller's working directory
+    std::string stdin_data;          // fed through a pipe, which is closed after
+    bool with_terminal = true;       // false: no controlling terminal at all, as under cron
+    int timeout_ms = 10000;          // then the program's process group gets SIGKILL
+    std::string prefill;             // fed to the emulator before the program starts
+    std::string signal_when_output;  // when this first appears on the terminal, the child gets
+    int signal_to_send = SIGTERM;    // this signal
+    std::string keys_when_output;    // when this first appears on the terminal, a person types
+    std::string keys;                // these keys (Enter is "\r", as a terminal sends it)
+    bool hold_output = false;        // output is held (as by Ctrl-S) from the start, or
+    bool unread_output = false;      // nobody reads the terminal, which an earlier program left
+                                     // full (cursor hidden, a blue pen, filler); once the
+    int held_output_signal = SIGINT; // program waits to write, it gets this signal. Once it has
+                                     // taken a SIGINT (Ctrl-C), the output goes on (Ctrl-Q);
+                                     // after any other, it stays held while the program lives
 };
 
 // The modes of the terminal's line discipline, as tcgetattr gives them.
@@ -71,7 +75,8 @@ struct RunResult {
     Screen screen;
     TerminalModes modes_before, modes_after; // of the terminal, when the program started and
                                              // once it has exited (none without a terminal)
-    bool interrupted_held_output = false;    // the program was interrupted while it waited to write
+    bool signalled_held_output = false;      // the program got held_output_signal while it
+    TerminalModes modes_signalled;           // waited to write, the terminal in these modes
 };
 
 // Throws std::system_error when the program cannot be started at all.

@@ -206,6 +206,9 @@ const posix::SystemCalls REPLACED = {
     },
     // Only for a terminal, which these runs never have.
     [](int terminal, struct winsize* size) { return ::ioctl(terminal, TIOCGWINSZ, size); },
+    [](int descriptor, int command, int argument) {
+        return ::fcntl(descriptor, command, argument);
+    },
     ::tcflush,
     ::tcgetattr,
     ::tcsetattr,

@@ -76,27 +76,48 @@ TEST(HarnessScreen, LineFeedStartsTheNextLine) {
 }
 
 TEST(HarnessScreen, HasTheRequestedSize) {
-    // A terminal that does not report its size says 0 by 0, and the person still sees it.
+    // A terminal that does not report its size says 0 by 0, or what it is told to report, and
+    // the person still sees it.
     const struct {
         int rows, cols;
         bool reported;
-    } sizes[] = {{25, 80, true}, {30, 100, true}, {1, 20, true}, {300, 132, true}, {25, 80, false}};
+        const char* says;
+    } sizes[] = {{25, 80, true, "25 80"}, {30, 100, true, "30 100"},
+                 {1, 20, true, "1 20"},   {300, 132, true, "300 132"},
+                 {25, 80, false, "0 0"},  {25, 80, false, "65535 65535"}};
     for (const auto& size : sizes) {
-        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols));
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols) + " says " +
+                     size.says);
         RunOptions options;
         options.rows = size.rows;
         options.cols = size.cols;
         options.reports_size = size.reported;
+        if (!size.reported) {
+            options.reported_rows = options.reported_cols = std::stoi(size.says);
+        }
         const auto result = run_script("stty size < /dev/tty", options);
-        EXPECT_EQ(result.stdout_bytes,
-                  size.reported ? std::to_string(size.rows) + " " + std::to_string(size.cols) + "\n"
-                                : "0 0\n");
+        EXPECT_EQ(result.stdout_bytes, std::string(size.says) + "\n");
         EXPECT_EQ(result.screen.rows, size.rows);
         EXPECT_EQ(result.screen.cols, size.cols);
         ASSERT_EQ(result.screen.cells.size(), static_cast<size_t>(size.rows));
         for (const auto& line : result.screen.cells)
             ASSERT_EQ(line.size(), static_cast<size_t>(size.cols));
     }
+}
+
+// Held output stays held after a signal other than an interrupt: a program that ignores it
+// waits in its write until the timeout, in the modes it had set.
+TEST(HarnessHeldOutput, StaysHeldAfterATerminationSignal) {
+    RunOptions options;
+    options.hold_output = true;
+    options.held_output_signal = SIGTERM;
+    options.timeout_ms = 1000;
+    const auto result =
+        run_script("trap '' TERM; stty -echo < /dev/tty; " + to_terminal("x"), options);
+    EXPECT_TRUE(result.signalled_held_output);
+    EXPECT_TRUE(result.timed_out);
+    EXPECT_EQ(result.terminal_bytes, "");
+    EXPECT_FALSE(result.modes_signalled == result.modes_before);
 }
 
 struct Pen {

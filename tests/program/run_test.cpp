@@ -364,6 +364,30 @@ TEST(Program, ClearsAndReportsOnATerminalOfAnySize) {
     }
 }
 
+// The clear and the report cost the same whatever size the terminal reports: at 65535 by
+// 65535, the most a window size holds, the run sends what it sends to 25 by 80 (a cell's worth
+// more at most, never one per cell), and the screen a person sees, 25 by 80 since libvterm
+// cannot hold the other, starts filled (DECALN) and ends cleared, the report on row 2.
+TEST(Program, ClearsAndReportsOnAHugeTerminalInTheBytesOfASmallOne) {
+    Scratch scratch;
+    scratch.write("short.txt", numbered_lines(10));
+    harness::RunOptions options;
+    options.argv = {AGECHECK_BINARY, "short.txt"};
+    options.env = harness::faked_clock("2003-06-15 12:00:00");
+    options.cwd = scratch.path.string();
+    options.prefill = "\x1b#8\x1b[44m\x1b[3;5H";
+    const harness::RunResult small = harness::run(options);
+    options.reports_size = false;
+    options.reported_rows = options.reported_cols = 65535;
+    const harness::RunResult huge = harness::run(options);
+    for (const harness::RunResult* result : {&small, &huge}) {
+        EXPECT_FALSE(result->timed_out);
+        EXPECT_EQ(result->exit_code, 254);
+        expect_cleared_except_report(result->screen, "Error 62 at pgm-ctr: 591");
+    }
+    EXPECT_LE(huge.terminal_bytes.size(), small.terminal_bytes.size() + 16);
+}
+
 // A Ctrl-C while the terminal holds the output (Ctrl-S) is noted and the run goes on: the
 // write it interrupted is made whole once the output flows again.
 TEST(Program, AnInterruptWhileOutputIsHeldCutsNothingShort) {
@@ -374,9 +398,9 @@ TEST(Program, AnInterruptWhileOutputIsHeldCutsNothingShort) {
     options.env = harness::faked_clock("2003-06-15 12:00:00");
     options.cwd = scratch.path.string();
     options.prefill = "\x1b#8";
-    options.interrupt_held_output = true;
+    options.hold_output = true;
     const harness::RunResult result = harness::run(options);
-    ASSERT_TRUE(result.interrupted_held_output);
+    ASSERT_TRUE(result.signalled_held_output);
     EXPECT_EQ(result.exit_code, 254);
     expect_cleared_except_report(result.screen, "Error 62 at pgm-ctr: 591");
     EXPECT_TRUE(result.screen.cursor_visible);

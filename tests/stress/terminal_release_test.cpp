@@ -99,6 +99,54 @@ TEST(TerminalGivenBack, AfterATerminationSignalWhileTheRunWaits) {
     }
 }
 
+// Output held from the start holds a run in its first write: on a file, at the end with the
+// decision made, or on "KYBD:" before the first key, its modes already changed to take keys one
+// by one. The terminal is stopped (Ctrl-S), or full and read by nobody. A termination signal
+// ends the run there at once, undecided, with the terminal's modes as they were; an interrupt
+// lets it go on to the decision that the termination overrides. A full terminal takes the
+// cursor and the attributes back in the place of what it held; a stopped one takes nothing.
+TEST(TerminalGivenBack, ATerminationSignalEndsARunHeldInAWrite) {
+    struct HeldCase {
+        const char* name;
+        bool unread;
+        int signal_number;
+        int exit_code;
+    };
+    const HeldCase cases[] = {
+        {"adult.txt", false, SIGINT, 0},   {"adult.txt", false, SIGTERM, 254},
+        {"adult.txt", false, SIGHUP, 254}, {"KYBD:", false, SIGTERM, 254},
+        {"KYBD:", false, SIGHUP, 254},     {"adult.txt", true, SIGINT, 0},
+        {"adult.txt", true, SIGTERM, 254}, {"KYBD:", true, SIGHUP, 254},
+    };
+    Scratch scratch;
+    scratch.write("adult.txt", birth_record(ADULT));
+    scratch.write("kybd:", "");
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.unread ? ", unread, " : ", stopped, ") +
+                     strsignal(c.signal_number));
+        harness::RunOptions options;
+        options.argv = {AGECHECK_BINARY, c.name}; // the real clock: one born in 1985 is of age
+        options.cwd = scratch.path.string();
+        options.hold_output = !c.unread;
+        options.unread_output = c.unread;
+        options.held_output_signal = c.signal_number;
+        options.timeout_ms = 5000;
+        const harness::RunResult result = harness::run(options);
+        ASSERT_TRUE(result.signalled_held_output);
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exit_code, c.exit_code);
+        EXPECT_TRUE(result.modes_after == result.modes_before) << "the terminal's modes";
+        if (std::string(c.name) == "KYBD:") {
+            EXPECT_FALSE(result.modes_signalled == result.modes_before) << "held in its own modes";
+        }
+        if (c.unread) {
+            EXPECT_TRUE(result.screen.cursor_visible);
+            EXPECT_EQ(last_attributes(result.terminal_bytes), "\x1b[0m");
+        }
+    }
+}
+
 // An interrupt is only noted once the run has begun: the run goes on waiting until it is
 // killed at the harness's timeout.
 TEST(TerminalGivenBack, AnInterruptDoesNotEndTheRun) {
