@@ -31,6 +31,7 @@ constexpr uint16_t DIRECTORY_ATTRIBUTE = 0x10;
 constexpr uint16_t CHARACTER_DEVICE_BIT = 0x80;
 constexpr uint16_t INPUT_READY_BIT = 0x40;
 constexpr uint8_t BLANK = ' ';
+constexpr DWORD EVERY_SHARING = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Windows's names that are not valid UTF-16 are matched only as spelled.
 constexpr name_match::ByteNames BYTE_NAMES = name_match::ByteNames::as_spelled;
@@ -419,8 +420,9 @@ DosStatus find_next(FoundEntry& entry) {
     return first_counting(found, entry);
 }
 
-// Read access in the sharing that DOS's compatibility mode grants: others may read and
-// write, and an open that excludes readers is a sharing violation.
+// Read access that shuts nobody out: a record another program holds open, to write a log
+// into it or to rename it on saving, is read all the same. Only a holder that shuts out
+// readers makes the open a sharing violation.
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     NameArea area;
     copy_without_trailing_blanks(name, area);
@@ -436,8 +438,8 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
         return named;
     }
     const HANDLE opened =
-        system_calls.CreateFileW(spelled.units, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        system_calls.CreateFileW(spelled.units, GENERIC_READ, EVERY_SHARING, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
         return windows::last_error_status();
     }
