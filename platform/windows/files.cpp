@@ -364,9 +364,30 @@ struct OpenHandle {
 };
 OpenHandle open_handles[MOST_OPEN_FILES];
 
+// The console's input events looked at for a key: more are rare, since a key read takes
+// its events out.
+constexpr DWORD MOST_EVENTS_LOOKED_AT = 64;
+
+// Whether a key typed waits in the console's input. The other events a console holds (the
+// window's focus, its size, the mouse, menus) are no input: a read would still wait.
+bool key_waiting(HANDLE console) {
+    INPUT_RECORD events[MOST_EVENTS_LOOKED_AT];
+    DWORD count = 0;
+    if (!PeekConsoleInputA(console, events, MOST_EVENTS_LOOKED_AT, &count)) {
+        return false;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+        const KEY_EVENT_RECORD& key = events[i].Event.KeyEvent;
+        if (events[i].EventType == KEY_EVENT && key.bKeyDown && key.uChar.AsciiChar != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A device or pipe is ready when a read would not wait; one that would counts as ended. The
-// console waits for a whole line, so it is ready only once input has come; a serial port
-// once a byte has; any other device (NUL) answers at once.
+// console waits for a whole line, so it is ready only once a key has been typed; a serial
+// port once a byte has come; any other device (NUL) answers at once.
 bool input_ready(const OpenHandle& file) {
     DWORD available = 0;
     if (file.type == FILE_TYPE_PIPE) {
@@ -375,7 +396,7 @@ bool input_ready(const OpenHandle& file) {
     }
     DWORD mode = 0;
     if (GetConsoleMode(file.handle, &mode)) {
-        return GetNumberOfConsoleInputEvents(file.handle, &available) && available > 0;
+        return key_waiting(file.handle);
     }
     DWORD errors = 0;
     COMSTAT port;

@@ -1,8 +1,9 @@
 // screen.cpp - SCREEN.EXE, a test program of the Windows suite: fills the console's window
 // with a known pattern, runs one command line (SCREEN_COMMAND) in the same console with its
 // standard output into a file (SCREEN_OUTPUT), and writes what the console then shows to
-// SCREEN_DUMP. Without a console it only runs the command. With SCREEN_HOLD it holds a file
-// open through the run, as another program would. KERNEL32 only; freestanding.
+// SCREEN_DUMP; the console's input holds a focus event and no key, as a window's that has
+// just got the focus. Without a console it only runs the command. With SCREEN_HOLD it holds a
+// file open through the run, as another program would. KERNEL32 only; freestanding.
 #include "platform/windows/kernel32.h"
 
 #include <cstdint>
@@ -89,6 +90,20 @@ HANDLE hold_file() {
         }
     }
     ExitProcess(NOT_STARTED);
+}
+
+// A console window that has just got the focus holds that event in its input, with nothing
+// typed: it is no key, and a program that takes it for one waits for a line.
+void give_focus() {
+    const HANDLE input =
+        CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    INPUT_RECORD focus = {};
+    focus.EventType = FOCUS_EVENT;
+    focus.Event.FocusEvent.bSetFocus = TRUE;
+    DWORD done = 0;
+    WriteConsoleInputW(input, &focus, 1, &done);
+    CloseHandle(input);
 }
 
 void fill(HANDLE console, const SMALL_RECT& window) {
@@ -186,6 +201,7 @@ extern "C" [[noreturn]] void helper_start() {
         console != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(console, &buffer);
     if (has_console) {
         fill(console, buffer.srWindow);
+        give_focus();
     }
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
     HANDLE output = INVALID_HANDLE_VALUE;
