@@ -46,9 +46,11 @@ bool cursor_shows() {
     const HANDLE console =
         CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console == INVALID_HANDLE_VALUE) {
+        return false;
+    }
     CONSOLE_CURSOR_INFO cursor;
-    const bool shows = console != INVALID_HANDLE_VALUE && GetConsoleCursorInfo(console, &cursor) &&
-                       cursor.bVisible;
+    const bool shows = GetConsoleCursorInfo(console, &cursor) && cursor.bVisible;
     CloseHandle(console);
     return shows;
 }
