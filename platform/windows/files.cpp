@@ -364,8 +364,8 @@ struct OpenHandle {
 };
 OpenHandle open_handles[MOST_OPEN_FILES];
 
-// The console's input events looked at for a key: more are rare, since a key read takes
-// its events out.
+// The console's waiting input events looked at for a key; one behind so many other events
+// counts as not yet typed, and the input as ended.
 constexpr DWORD MOST_EVENTS_LOOKED_AT = 64;
 
 // Whether a key typed waits in the console's input. The other events a console holds (the
