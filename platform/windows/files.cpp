@@ -31,6 +31,7 @@ constexpr uint16_t DIRECTORY_ATTRIBUTE = 0x10;
 constexpr uint16_t CHARACTER_DEVICE_BIT = 0x80;
 constexpr uint16_t INPUT_READY_BIT = 0x40;
 constexpr uint8_t BLANK = ' ';
+constexpr DWORD EVERY_SHARING = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Windows's names that are not valid UTF-16 are matched only as spelled.
 constexpr name_match::ByteNames BYTE_NAMES = name_match::ByteNames::as_spelled;
@@ -363,9 +364,30 @@ struct OpenHandle {
 };
 OpenHandle open_handles[MOST_OPEN_FILES];
 
+// The console's waiting input events looked at for a key; one behind so many other events
+// counts as not yet typed, and the input as ended.
+constexpr DWORD MOST_EVENTS_LOOKED_AT = 64;
+
+// Whether a key typed waits in the console's input. The other events a console holds (the
+// window's focus, its size, the mouse, menus) are no input: a read would still wait.
+bool key_waiting(HANDLE console) {
+    INPUT_RECORD events[MOST_EVENTS_LOOKED_AT];
+    DWORD count = 0;
+    if (!PeekConsoleInputA(console, events, MOST_EVENTS_LOOKED_AT, &count)) {
+        return false;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+        const KEY_EVENT_RECORD& key = events[i].Event.KeyEvent;
+        if (events[i].EventType == KEY_EVENT && key.bKeyDown && key.uChar.AsciiChar != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A device or pipe is ready when a read would not wait; one that would counts as ended. The
-// console waits for a whole line, so it is ready only once input has come; a serial port
-// once a byte has; any other device (NUL) answers at once.
+// console waits for a whole line, so it is ready only once a key has been typed; a serial
+// port once a byte has come; any other device (NUL) answers at once.
 bool input_ready(const OpenHandle& file) {
     DWORD available = 0;
     if (file.type == FILE_TYPE_PIPE) {
@@ -374,7 +396,7 @@ bool input_ready(const OpenHandle& file) {
     }
     DWORD mode = 0;
     if (GetConsoleMode(file.handle, &mode)) {
-        return GetNumberOfConsoleInputEvents(file.handle, &available) && available > 0;
+        return key_waiting(file.handle);
     }
     DWORD errors = 0;
     COMSTAT port;
@@ -419,8 +441,9 @@ DosStatus find_next(FoundEntry& entry) {
     return first_counting(found, entry);
 }
 
-// Read access in the sharing that DOS's compatibility mode grants: others may read and
-// write, and an open that excludes readers is a sharing violation.
+// Read access that shuts nobody out: a record another program holds open, to write a log
+// into it or to rename it on saving, is read all the same. Only a holder that shuts out
+// readers makes the open a sharing violation.
 DosStatus open_for_input(const uint8_t* name, Handle& handle) {
     NameArea area;
     copy_without_trailing_blanks(name, area);
@@ -436,8 +459,8 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
         return named;
     }
     const HANDLE opened =
-        system_calls.CreateFileW(spelled.units, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        system_calls.CreateFileW(spelled.units, GENERIC_READ, EVERY_SHARING, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
         return windows::last_error_status();
     }

@@ -2,8 +2,9 @@
 // call of the platform's table failing. AGECHECK_FAULT names it as "CALL N ERROR": the N-th
 // call of CALL (counted from 1) fails with the Windows error code ERROR, or, for ERROR "divide",
 // "quotient" or "access", makes the processor fault there (a division by 0, a quotient too
-// large, a read of address 0); every other call is the system's own. KERNEL32 only;
-// freestanding.
+// large, a read of address 0), or, for ERROR "cursor", fails as a general failure only when
+// the console's cursor shows at that moment; every other call is the system's own. KERNEL32
+// only; freestanding.
 #include "platform/windows/kernel32.h"
 #include "platform/windows/system_calls.h"
 #include "platform/windows/windows_platform.h"
@@ -38,9 +39,25 @@ void make_processor_fault() {
     }
 }
 
+bool checks_cursor;
+
+// Whether the console that the run writes on shows its cursor; no console shows none.
+bool cursor_shows() {
+    const HANDLE console =
+        CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CONSOLE_CURSOR_INFO cursor;
+    const bool shows = GetConsoleCursorInfo(console, &cursor) && cursor.bVisible;
+    CloseHandle(console);
+    return shows;
+}
+
 // True when this call is the one to fail; the error is then set for GetLastError.
 bool fails() {
-    if (++calls != failing_call) {
+    if (++calls != failing_call || (checks_cursor && !cursor_shows())) {
         return false;
     }
     make_processor_fault();
@@ -132,7 +149,8 @@ extern "C" [[noreturn]] void fault_start() {
     const char* call = next_word(at);
     failing_call = number_of(next_word(at));
     const char* error = next_word(at);
-    error_code = number_of(error);
+    checks_cursor = same(error, "cursor");
+    error_code = checks_cursor ? ERROR_GEN_FAILURE : number_of(error);
     processor_fault = same(error, "divide")     ? ProcessorFault::divide
                       : same(error, "quotient") ? ProcessorFault::quotient
                       : same(error, "access")   ? ProcessorFault::access

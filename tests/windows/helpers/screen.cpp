@@ -1,7 +1,9 @@
 // screen.cpp - SCREEN.EXE, a test program of the Windows suite: fills the console's window
 // with a known pattern, runs one command line (SCREEN_COMMAND) in the same console with its
 // standard output into a file (SCREEN_OUTPUT), and writes what the console then shows to
-// SCREEN_DUMP. Without a console it only runs the command. KERNEL32 only; freestanding.
+// SCREEN_DUMP; the console's input holds a focus event and no key, as a window's that has
+// just got the focus. Without a console it only runs the command. With SCREEN_HOLD it holds a
+// file open through the run, as another program would. KERNEL32 only; freestanding.
 #include "platform/windows/kernel32.h"
 
 #include <cstdint>
@@ -37,6 +39,71 @@ uint8_t attribute_bytes[MOST_CELLS];
 bool variable(const wchar_t* name, wchar_t* value, DWORD size) {
     const DWORD length = GetEnvironmentVariableW(name, value, size);
     return length > 0 && length < size;
+}
+
+// How another program holds the file of SCREEN_HOLD ("HOW FILE") through the run.
+struct Hold {
+    const wchar_t* how;
+    DWORD access;
+    DWORD sharing;
+};
+
+constexpr DWORD ALL_SHARING = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+constexpr Hold HOLDS[] = {
+    {L"appending", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE}, // cmd's >>
+    {L"writing", GENERIC_WRITE, FILE_SHARE_READ},
+    {L"renaming", GENERIC_READ | DELETE, ALL_SHARING}, // an editor's save
+    {L"writing-only-shared", GENERIC_WRITE, FILE_SHARE_WRITE},
+    {L"alone", GENERIC_READ | GENERIC_WRITE, 0},
+};
+
+wchar_t hold_setting[MAX_PATH + 32];
+
+bool same(const wchar_t* a, const wchar_t* b, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return b[count] == 0;
+}
+
+// The file held open as SCREEN_HOLD says, never handed to the command; INVALID_HANDLE_VALUE
+// without one. A hold that cannot be had ends SCREEN.EXE with no dump: no run took place.
+HANDLE hold_file() {
+    if (!variable(L"SCREEN_HOLD", hold_setting, sizeof hold_setting / sizeof hold_setting[0])) {
+        return INVALID_HANDLE_VALUE;
+    }
+    size_t blank = 0;
+    while (hold_setting[blank] != 0 && hold_setting[blank] != L' ') {
+        ++blank;
+    }
+    for (const Hold& hold : HOLDS) {
+        if (hold_setting[blank] != L' ' || !same(hold_setting, hold.how, blank)) {
+            continue;
+        }
+        const HANDLE file = CreateFileW(hold_setting + blank + 1, hold.access, hold.sharing,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            return file;
+        }
+    }
+    ExitProcess(NOT_STARTED);
+}
+
+// A console window that has just got the focus holds that event in its input, with nothing
+// typed: it is no key, and a program that takes it for one waits for a line.
+void give_focus() {
+    const HANDLE input =
+        CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    INPUT_RECORD focus = {};
+    focus.EventType = FOCUS_EVENT;
+    focus.Event.FocusEvent.bSetFocus = TRUE;
+    DWORD done = 0;
+    WriteConsoleInputW(input, &focus, 1, &done);
+    CloseHandle(input);
 }
 
 void fill(HANDLE console, const SMALL_RECT& window) {
@@ -134,6 +201,7 @@ extern "C" [[noreturn]] void helper_start() {
         console != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(console, &buffer);
     if (has_console) {
         fill(console, buffer.srWindow);
+        give_focus();
     }
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
     HANDLE output = INVALID_HANDLE_VALUE;
@@ -141,9 +209,13 @@ extern "C" [[noreturn]] void helper_start() {
         output = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     }
+    const HANDLE held = hold_file();
     header.exit_code = run(output, header);
     if (output != INVALID_HANDLE_VALUE) {
         CloseHandle(output);
+    }
+    if (held != INVALID_HANDLE_VALUE) {
+        CloseHandle(held);
     }
     const DWORD cells = has_console ? read_back(console, header) : 0;
     write_dump(header, cells);
