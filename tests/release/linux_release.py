@@ -1,7 +1,6 @@
-"""linux_release.py - the release's Linux files as their users get them, for check_release: each
-Debian package's fields, hardening and answers on the shared case table under qemu-user, and
-each program for any Linux: its tar, that it is static and hardened, what it opens, its answers
-on the table and its local date in an empty root."""
+"""linux_release.py - the release's Linux files as users get them, for check_release: each
+package's fields, hardening and answers on the shared case table under qemu-user; each static
+program's tar, link, hardening, files opened, answers, and local date in an empty root."""
 import concurrent.futures
 import datetime
 import os
@@ -263,46 +262,56 @@ def birth_line(day, wanted):
     return born.strftime("%m/%d/%y")
 
 
-def empty_root_problems(machine_name, program, work, make_files):
-    """The program alone in a root of its own (with the emulator for another machine, itself
-    static), in an environment of nothing but what is set, on the real clock: in each setting,
-    a record whose 18th birthday is today in the zone that setting means answers 0, and one
-    whose birthday is tomorrow there answers 1. No zone is UTC; TZ in POSIX form needs no
-    file; /etc/localtime gives the zone when TZ is not set, and TZ wins over it."""
+def empty_root(machine_name, program, work, make_files):
+    """A root holding the program alone (and for another machine the emulator, itself static),
+    and the command that runs the program there, entered at its top folder."""
     root = work / "empty-root"
     make_files(root, "-")
     shutil.copy(program, root / "agecheck")
-    command = ["/agecheck"]
-    if ANY_LINUX[machine_name] != "amd64":
-        emulator = shutil.which(machine(ANY_LINUX[machine_name])[1] + "-static")
-        shutil.copy(emulator, root / "emulator")
-        command = ["/emulator", "/agecheck"]
+    command = [shutil.which("chroot"), str(root)] if os.geteuid() == 0 else \
+        [shutil.which("unshare"), "--map-root-user", f"--root={root}"]
+    if ANY_LINUX[machine_name] == "amd64":
+        return root, command + ["/agecheck"]
+    shutil.copy(shutil.which(machine(ANY_LINUX[machine_name])[1] + "-static"), root / "emulator")
+    return root, command + ["/emulator", "/agecheck"]
+
+
+def answers_in_root(root, command, environment, hours, work, make_files):
+    """(exit code, wanted, standard error) of the program in root with nothing but environment
+    set, on a record whose 18th birthday is today in the zone `hours` east of UTC (wanted 0)
+    and on one whose birthday is tomorrow there (wanted 1); once more when the zone's day
+    turned during the runs."""
+    for _ in range(2):
+        today = local_date(hours)
+        answers = []
+        for turns_18, wanted in ((today, 0), (today + datetime.timedelta(days=1), 1)):
+            make_files(work / "record", f"BIRTH.TXT=birth {birth_line(turns_18, wanted)}")
+            (work / "record/BIRTH.TXT").replace(root / "BIRTH.TXT")
+            (work / "record").rmdir()
+            run = subprocess.run(["env", "-i"] + [f"{k}={v}" for k, v in environment.items()]
+                                 + command + ["BIRTH.TXT"], stdin=subprocess.DEVNULL,
+                                 capture_output=True, timeout=SECONDS_PER_RUN)
+            answers.append((run.returncode, wanted, run.stderr))
+        if local_date(hours) == today:
+            return answers, today
+    return answers, today
+
+
+def empty_root_problems(machine_name, program, work, make_files):
+    """The program in an empty root on the real clock, its local date in each setting that of
+    the zone the setting means: none is UTC; TZ in POSIX form needs no file; /etc/localtime
+    gives the zone when TZ is not set, and TZ wins over it."""
+    root, command = empty_root(machine_name, program, work, make_files)
     localtime = root / "etc/localtime"
     settings = [  # (what is set, the zone's hours east of UTC, a copy of Etc/GMT-14 there)
         ({}, 0, False), ({"TZ": "XYZ-14"}, 14, False), ({"TZ": "XYZ+12"}, -12, False),
         ({}, 14, True), ({"TZ": "XYZ+12"}, -12, True)]
-    # Both enter the root's top folder, where the record lies.
-    enter = [shutil.which("chroot"), str(root)] if os.geteuid() == 0 else \
-        [shutil.which("unshare"), "--map-root-user", f"--root={root}"]
     problems = []
     for environment, hours, with_localtime in settings:
         if with_localtime:
             localtime.parent.mkdir(exist_ok=True)
             shutil.copy("/usr/share/zoneinfo/Etc/GMT-14", localtime)
-        for _ in range(2):  # once more when the zone's day turned during the runs
-            today = local_date(hours)
-            answers = []
-            for turns_18, wanted in ((today, 0), (today + datetime.timedelta(days=1), 1)):
-                make_files(work / "record", f"BIRTH.TXT=birth {birth_line(turns_18, wanted)}")
-                (work / "record/BIRTH.TXT").replace(root / "BIRTH.TXT")
-                (work / "record").rmdir()
-                run = subprocess.run(["env", "-i"] + [f"{k}={v}" for k, v in environment.items()]
-                                     + enter + command + ["BIRTH.TXT"], cwd=root,
-                                     stdin=subprocess.DEVNULL, capture_output=True,
-                                     timeout=SECONDS_PER_RUN)
-                answers.append((run.returncode, wanted, run.stderr))
-            if local_date(hours) == today:
-                break
+        answers, today = answers_in_root(root, command, environment, hours, work, make_files)
         shown = f"{environment or 'nothing'}{' and /etc/localtime' if with_localtime else ''}"
         problems += [f"empty root, {shown} set: exit {code} ({said!r}), not {wanted}, on {today}"
                      for code, wanted, said in answers if code != wanted]
