@@ -18,8 +18,8 @@ string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The package is for the machine the compiler builds for, which a cross compiler names in its
-# triplet. The program needs that machine's C library alone; cmake/package_depends.cmake asks
-# dpkg-shlibdeps which version of it as cpack runs.
+# triplet. The program needs that machine's C library alone; cmake/package_depends.cmake.in
+# asks dpkg-shlibdeps which version of it as cpack runs.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE TARGET_TRIPLET
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 find_program(DPKG_ARCHITECTURE dpkg-architecture)

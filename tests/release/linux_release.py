@@ -15,6 +15,9 @@ import faked_clock
 
 REPOSITORY = Path(__file__).resolve().parents[2]
 SECONDS_PER_RUN = 60
+# Every architecture of Debian 12 with a package, riscv64 of its ports among them.
+PACKAGED = ["amd64", "arm64", "armel", "armhf", "i386", "mips64el", "mipsel", "ppc64el",
+            "riscv64", "s390x"]
 # The Debian architecture of each program for any Linux, as uname -m names the machine.
 ANY_LINUX = {"x86_64": "amd64", "aarch64": "arm64"}
 # A record of someone of age: its birth date is long past.
@@ -339,10 +342,14 @@ def any_linux_problems(path, machine_name, version, epoch, cases, work, make_fil
 
 def linux_problems(release, version, epoch, cases, make_files, jobs):
     """Every package and program for any Linux in release, as many at a time as jobs."""
-    checks = [(package_problems, (path, path.stem.split("_")[2]))
-              for path in sorted(release.glob("*.deb"))]
-    checks += [(any_linux_problems, (release / f"agecheck-{version}-linux-{name}.tar.gz", name,
-                                     version, epoch)) for name in ANY_LINUX]
+    packages = [release / f"agecheck_{version}_{arch}.deb" for arch in PACKAGED]
+    tars = [release / f"agecheck-{version}-linux-{name}.tar.gz" for name in ANY_LINUX]
+    missing = [path.name for path in packages + tars if not path.exists()]
+    if missing:
+        return [f"the release lacks {missing}"]
+    checks = [(package_problems, (path, arch)) for path, arch in zip(packages, PACKAGED)]
+    checks += [(any_linux_problems, (path, name, version, epoch))
+               for path, name in zip(tars, ANY_LINUX)]
     with tempfile.TemporaryDirectory(prefix="linux-release-") as scratch, \
             concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         futures = []
