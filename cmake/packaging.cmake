@@ -1,6 +1,7 @@
 # packaging.cmake - what `cmake --install` puts beside the program, and the Debian package
 # that `cpack -G DEB` builds from the same install. Included by the top-level list after the
-# program's own install rule; the Linux build only. Needs gzip, as every Debian system has.
+# program's own install rule; the Linux build only. Needs gzip, as every Debian system has, and
+# dpkg-dev for the package's architecture and dependency.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME agecheck)
@@ -16,8 +17,28 @@ set(CPACK_PACKAGE_DESCRIPTION
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The program needs the C library alone; dpkg-shlibdeps states which version of it.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The package is for the machine the compiler builds for, which a cross compiler names in its
+# triplet. The program needs that machine's C library alone; cmake/package_depends.cmake.in
+# asks dpkg-shlibdeps which version of it as cpack runs.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE TARGET_TRIPLET
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+find_program(DPKG_ARCHITECTURE dpkg-architecture)
+if(DPKG_ARCHITECTURE)
+  execute_process(COMMAND ${DPKG_ARCHITECTURE} -t ${TARGET_TRIPLET} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  # A cross C library and its loader lie below the cross root, the loader of some 64-bit hosts
+  # in lib64.
+  set(LIBRARY_SEARCH "")
+  foreach(folder lib lib64)
+    if(CMAKE_CROSSCOMPILING AND IS_DIRECTORY ${CMAKE_FIND_ROOT_PATH}/${folder})
+      string(APPEND LIBRARY_SEARCH " -l${CMAKE_FIND_ROOT_PATH}/${folder}")
+    endif()
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/package_depends.cmake.in package_depends.cmake
+                 @ONLY)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/package_depends.cmake)
+endif()
 set(CPACK_STRIP_FILES ON)
 
 # The copyright file in Debian's machine-readable form, holder and terms read from LICENSE,
