@@ -1,6 +1,6 @@
-// process.cpp - the process on Windows: the command line as a DOS command tail in UTF-8, Ctrl+C and
-// Ctrl+Break caught for the run, the processor's faults answered, standard output and error, the
-// local date and the end. KERNEL32 only; freestanding.
+// process.cpp - the process on Windows: the command line's file name, by Windows's rules of
+// quotes, as a DOS command tail in UTF-8, Ctrl+C and Ctrl+Break caught, the processor's faults
+// answered, standard output and error, the local date and the end. KERNEL32 only; freestanding.
 #include "platform/exit_codes.h"
 #include "platform/platform.h"
 #include "platform/windows/kernel32.h"
@@ -11,12 +11,17 @@ namespace {
 
 constexpr uint8_t LINE_END[] = {13, 10};
 
-// The longest command line Windows passes is 32,767 UTF-16 units, and UTF-8 takes at most three
-// bytes for a unit (a pair's two units take four), with room for the zero.
-constexpr size_t MOST_TAIL_BYTES = 3 * 32767 + 1;
+constexpr uint8_t BLANK = ' ';
+
+// The longest command line Windows passes is 32,767 UTF-16 units; the name in it is never
+// longer. UTF-8 takes at most three bytes for a unit (a pair's two units take four); the tail
+// has room for its blank and the zero.
+constexpr size_t MOST_COMMAND_LINE_UNITS = 32767;
+constexpr size_t MOST_TAIL_BYTES = 1 + 3 * MOST_COMMAND_LINE_UNITS + 1;
 
 volatile LONG break_flag;
 
+wchar_t tail_name[MOST_COMMAND_LINE_UNITS];
 uint8_t tail_bytes[MOST_TAIL_BYTES];
 size_t tail_length;
 bool tail_converted; // on the first ask
@@ -68,17 +73,62 @@ const wchar_t* after_program_name(const wchar_t* line) {
     return line;
 }
 
-// The rest of the line verbatim, trailing blanks included, in UTF-8: every character typed
-// stays itself, whatever code pages the machine has.
+// The file name in what follows the program's name, by the rules Windows programs apply to
+// one argument, so that the quotes which cmd, PowerShell and CreateProcess callers put around a
+// name with blanks group it and are gone: a quote groups and is dropped; backslashes before a
+// quote are halved, and an odd one left over makes the quote a character of the name; inside
+// quotes, two quotes are one quote character; any other backslash is itself. The whole rest is
+// the one name, as DOS took the whole tail: a blank or tab outside quotes stays in it as
+// typed, save those that separate it from the program's name. No Windows name holds a quote,
+// so a quote that stays names no file. `name` has room for the whole rest; gives its length.
+size_t name_in(const wchar_t* rest, wchar_t* name) {
+    while (is_blank_or_tab(*rest)) {
+        ++rest;
+    }
+    size_t length = 0;
+    bool quoted = false;
+    while (*rest != 0) {
+        size_t backslashes = 0;
+        while (rest[backslashes] == L'\\') {
+            ++backslashes;
+        }
+        const bool before_quote = rest[backslashes] == L'"';
+        for (size_t i = before_quote ? backslashes / 2 : backslashes; i > 0; --i) {
+            name[length++] = L'\\';
+        }
+        rest += backslashes;
+        if (!before_quote) {
+            if (*rest != 0) {
+                name[length++] = *rest++;
+            }
+        } else if (backslashes % 2 == 1) {
+            name[length++] = *rest++;
+        } else if (quoted && rest[1] == L'"') {
+            name[length++] = *rest;
+            rest += 2;
+        } else {
+            quoted = !quoted;
+            ++rest;
+        }
+    }
+    return length;
+}
+
+// The tail as DOS counts it: the blank that separated the name, then the name in UTF-8, every
+// character typed itself, whatever code pages the machine has; nothing when no name follows.
 void convert_tail() {
     const wchar_t* rest = after_program_name(GetCommandLineW());
-    size_t count = 0;
-    while (rest[count] != 0) {
-        ++count;
+    size_t rest_length = 0;
+    while (rest[rest_length] != 0) {
+        ++rest_length;
     }
-    if (!windows::utf8_of(rest, count, tail_bytes, sizeof tail_bytes, tail_length)) {
-        tail_length = 0; // longer than Windows passes: no name
-    }
+    // A longer line than Windows passes gives no name rather than a part of one.
+    const size_t count = rest_length < MOST_COMMAND_LINE_UNITS ? name_in(rest, tail_name) : 0;
+    size_t name_length = 0;
+    const bool named = count > 0 && windows::utf8_of(tail_name, count, tail_bytes + 1,
+                                                     sizeof tail_bytes - 1, name_length);
+    tail_bytes[0] = BLANK;
+    tail_length = named ? 1 + name_length : 0;
     tail_converted = true;
 }
 
