@@ -3,6 +3,7 @@
 // answered, standard output and error, the local date and the end. KERNEL32 only; freestanding.
 #include "platform/exit_codes.h"
 #include "platform/platform.h"
+#include "platform/windows/command_line.h"
 #include "platform/windows/kernel32.h"
 #include "platform/windows/wide_names.h"
 #include "platform/windows/windows_platform.h"
@@ -53,77 +54,17 @@ void write_handle(DWORD which, const uint8_t* bytes, uint16_t count) {
     WriteFile(GetStdHandle(which), bytes, count, &written, nullptr); // nobody is left to tell
 }
 
-bool is_blank_or_tab(wchar_t character) {
-    return character == L' ' || character == L'\t';
-}
-
-// What follows the program's name, by the rule Windows itself applies to the first word: a
-// name that opens with a quote runs to the next quote, any other to the first blank or tab.
-const wchar_t* after_program_name(const wchar_t* line) {
-    if (*line == L'"') {
-        ++line;
-        while (*line != 0 && *line != L'"') {
-            ++line;
-        }
-        return *line == L'"' ? line + 1 : line;
-    }
-    while (*line != 0 && !is_blank_or_tab(*line)) {
-        ++line;
-    }
-    return line;
-}
-
-// The file name in what follows the program's name, by the rules Windows programs apply to
-// one argument, so that the quotes which cmd, PowerShell and CreateProcess callers put around a
-// name with blanks group it and are gone: a quote groups and is dropped; backslashes before a
-// quote are halved, and an odd one left over makes the quote a character of the name; inside
-// quotes, two quotes are one quote character; any other backslash is itself. The whole rest is
-// the one name, as DOS took the whole tail: a blank or tab outside quotes stays in it as
-// typed, save those that separate it from the program's name. No Windows name holds a quote,
-// so a quote that stays names no file. `name` has room for the whole rest; gives its length.
-size_t name_in(const wchar_t* rest, wchar_t* name) {
-    while (is_blank_or_tab(*rest)) {
-        ++rest;
-    }
-    size_t length = 0;
-    bool quoted = false;
-    while (*rest != 0) {
-        size_t backslashes = 0;
-        while (rest[backslashes] == L'\\') {
-            ++backslashes;
-        }
-        const bool before_quote = rest[backslashes] == L'"';
-        for (size_t i = before_quote ? backslashes / 2 : backslashes; i > 0; --i) {
-            name[length++] = L'\\';
-        }
-        rest += backslashes;
-        if (!before_quote) {
-            if (*rest != 0) {
-                name[length++] = *rest++;
-            }
-        } else if (backslashes % 2 == 1) {
-            name[length++] = *rest++;
-        } else if (quoted && rest[1] == L'"') {
-            name[length++] = *rest;
-            rest += 2;
-        } else {
-            quoted = !quoted;
-            ++rest;
-        }
-    }
-    return length;
-}
-
 // The tail as DOS counts it: the blank that separated the name, then the name in UTF-8, every
 // character typed itself, whatever code pages the machine has; nothing when no name follows.
 void convert_tail() {
-    const wchar_t* rest = after_program_name(GetCommandLineW());
-    size_t rest_length = 0;
-    while (rest[rest_length] != 0) {
-        ++rest_length;
+    const wchar_t* line = GetCommandLineW();
+    size_t line_length = 0;
+    while (line[line_length] != 0) {
+        ++line_length;
     }
     // A longer line than Windows passes gives no name rather than a part of one.
-    const size_t count = rest_length < MOST_COMMAND_LINE_UNITS ? name_in(rest, tail_name) : 0;
+    const size_t count =
+        line_length < MOST_COMMAND_LINE_UNITS ? windows::file_name_in(line, tail_name) : 0;
     size_t name_length = 0;
     const bool named = count > 0 && windows::utf8_of(tail_name, count, tail_bytes + 1,
                                                      sizeof tail_bytes - 1, name_length);

@@ -1,8 +1,11 @@
-// names.cpp - NAMES.EXE, a test program of the Windows suite: the platform's search and open
-// of names that wine's disks cannot hold, those with a surrogate that has no partner, over a
-// pretend folder tree put in the platform's table of calls. Writes a line per case, "ok" or
-// "FAIL", then "done", and ends with 1 when a case failed. KERNEL32 only; freestanding.
+// names.cpp - NAMES.EXE, a test program of the Windows suite: what the platform makes of names
+// where a whole run cannot show it: the file name of command lines whose backslashes name the
+// same file either way, and the search and open of names with a surrogate that has no partner,
+// which wine's disks cannot hold, over a pretend folder tree put in the platform's table of
+// calls. Writes a line per case, "ok" or "FAIL", then "done", and ends with 1 when a case
+// failed. KERNEL32 only; freestanding.
 #include "platform/platform.h"
+#include "platform/windows/command_line.h"
 #include "platform/windows/kernel32.h"
 #include "platform/windows/system_calls.h"
 #include "platform/windows/wide_names.h"
@@ -41,6 +44,23 @@ constexpr NameCase CASES[] = {
     {"a replacement character, the letters in capitals", "D\xEF\xBF\xBD.TXT", L"d\xFFFD.txt"},
     {"a folder with a lone surrogate typed exactly", "f\xED\xA0\x80\\x.txt", L"f\xD800\\x.txt"},
     {"a folder with a lone surrogate, a capital", "F\xED\xA0\x80\\x.txt", nullptr},
+};
+
+// A command line and the file name it gives.
+struct LineCase {
+    const char* what;
+    const wchar_t* line;
+    const wchar_t* name;
+};
+constexpr LineCase LINE_CASES[] = {
+    {"backslashes before no quote are themselves", LR"(A.EXE \\S\X)", LR"(\\S\X)"},
+    {"two backslashes before a quote are one", LR"(A.EXE \\"S")", LR"(\S)"},
+    {"three backslashes before a quote are one and a quote", LR"(A.EXE \\\"S)", LR"(\"S)"},
+    {"backslashes before the closing quote", LR"(A.EXE "S\\")", LR"(S\)"},
+    {"the blanks after the program's name separate", L"A.EXE \t  S T  ", L"S T  "},
+    {"a quoted blank before the name is the name's", LR"(A.EXE " S")", L" S"},
+    {"a quoted program's name ends at its quote", LR"("A B.EXE"S)", L"S"},
+    {"no name", L"A.EXE   ", L""},
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -203,6 +223,12 @@ bool tail_keeps_lone_surrogate() {
            __builtin_memcmp(bytes, WANTED, length) == 0;
 }
 
+bool line_case_holds(const LineCase& line_case) {
+    wchar_t name[64];
+    const size_t length = windows::file_name_in(line_case.line, name);
+    return same(name, length, line_case.name, length_of(line_case.name), false);
+}
+
 bool report(const char* what, bool held) {
     write(held ? "ok " : "FAIL ");
     write(what);
@@ -220,6 +246,9 @@ extern "C" [[noreturn]] void names_start() {
     system_calls.CreateFileW = pretend_CreateFileW;
     bool all_held = report("a lone surrogate of the command line is its three bytes",
                            tail_keeps_lone_surrogate());
+    for (const LineCase& line_case : LINE_CASES) {
+        all_held = report(line_case.what, line_case_holds(line_case)) && all_held;
+    }
     for (const NameCase& name_case : CASES) {
         all_held = report(name_case.what, case_holds(name_case)) && all_held;
     }
