@@ -46,8 +46,9 @@ struct NameArea {
     size_t length;
 };
 
-// A name for Windows: a directory part of a NameArea and a last part, each at most a NameArea
-// or an entry long, and "*"; UTF-16 never takes more units than UTF-8 takes bytes.
+// A name for Windows: the parts of a NameArea, each as typed or as the entry that folds alike
+// with it, which takes as many units, then an entry or "*"; UTF-16 never takes more units than
+// UTF-8 takes bytes.
 struct WideName {
     wchar_t units[platform::NAME_AREA_SIZE + MAX_PATH + 1];
     size_t length;
