@@ -73,6 +73,14 @@ size_t length_of(const char* name) {
     return count;
 }
 
+size_t length_of(const wchar_t* name) {
+    size_t count = 0;
+    while (name[count] != 0) {
+        ++count;
+    }
+    return count;
+}
+
 // The name without its trailing blanks, zero-terminated; every name the services pass fits.
 void copy_without_trailing_blanks(const uint8_t* name, NameArea& area) {
     size_t length = length_of(reinterpret_cast<const char*>(name));
@@ -139,14 +147,6 @@ bool with_part(const WideName& path, const char* part, size_t count, WideName& w
     WideName wide_part;
     whole = path;
     return wide_of(part, count, wide_part) && append(whole, wide_part.units);
-}
-
-size_t length_of(const wchar_t* name) {
-    size_t count = 0;
-    while (name[count] != 0) {
-        ++count;
-    }
-    return count;
 }
 
 bool entry_name(const WIN32_FIND_DATAW& entry, EntryName& name) {
@@ -282,36 +282,40 @@ bool is_dot_part(const char* part, size_t count) {
     return (count == 1 && part[0] == '.') || (count == 2 && part[0] == '.' && part[1] == '.');
 }
 
+// Adds to `folder` a folder part in the spelling of the entry it names, "." and ".." as typed,
+// and "\" after it. A part that names no entry, or twins, leaves the path not found.
+DosStatus add_folder_part(WideName& folder, const char* part, size_t count) {
+    WIN32_FIND_DATAW chosen;
+    if (is_dot_part(part, count)) {
+        return with_part(folder, part, count, folder) && append(folder, L"\\") ? platform::SUCCESS
+                                                                               : PATH_NOT_FOUND;
+    }
+    const DosStatus status = choose_entry(folder, part, count, chosen);
+    if (!platform::succeeded(status)) {
+        return is_no_more_files(status) ? PATH_NOT_FOUND : status;
+    }
+    return append(folder, chosen.cFileName) && append(folder, L"\\") ? platform::SUCCESS
+                                                                     : PATH_NOT_FOUND;
+}
+
 // The folder that holds the last part of a name: its drive, root or share as typed, then each
-// folder part in the spelling of the entry it names, "." and ".." as typed, each followed by
-// "\". A part that names no entry, or twins, leaves the path not found.
+// folder part as add_folder_part finds it; an empty part between two separators is none.
 DosStatus folder_of(const NameArea& area, size_t last_part, WideName& folder) {
     size_t at = start_of_parts(area);
     if (!wide_of(area.bytes, at, folder)) {
         return PATH_NOT_FOUND;
     }
-    while (at < last_part) {
-        size_t end = at;
+    for (size_t end = at; at < last_part; at = ++end) {
         while (!is_separator(static_cast<uint8_t>(area.bytes[end]))) {
             ++end;
         }
-        const char* part = area.bytes + at;
-        const size_t count = end - at;
-        WIN32_FIND_DATAW chosen;
-        bool added = true;
-        if (is_dot_part(part, count)) {
-            added = with_part(folder, part, count, folder);
-        } else if (count > 0) {
-            const DosStatus status = choose_entry(folder, part, count, chosen);
-            if (!platform::succeeded(status)) {
-                return is_no_more_files(status) ? PATH_NOT_FOUND : status;
-            }
-            added = append(folder, chosen.cFileName);
+        if (end == at) {
+            continue;
         }
-        if (!added || (count > 0 && !append(folder, L"\\"))) {
-            return PATH_NOT_FOUND;
+        if (const DosStatus status = add_folder_part(folder, area.bytes + at, end - at);
+            !platform::succeeded(status)) {
+            return status;
         }
-        at = end + 1;
     }
     return platform::SUCCESS;
 }
