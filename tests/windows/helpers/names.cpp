@@ -65,7 +65,7 @@ constexpr LineCase LINE_CASES[] = {
 
 // ---------------------------------------------------------------------------------------------
 // The pretend calls. Windows's own lookup folds a to z, so it may answer with another spelling,
-// as it does; a listing gives "." and ".." and then the folder's entries.
+// as it does; a listing gives "." and then the folder's entries.
 
 windows::SystemCalls real;
 wchar_t listed_folder[MAX_PATH];
