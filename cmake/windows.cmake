@@ -47,7 +47,11 @@ windows_program(AGECHECK agecheck_start ${AGECHECK_CORE_SOURCES} ${WINDOWS_PLATF
 
 # The test programs of tests/windows/run_windows_tests: SCREEN fills the console, runs
 # AGECHECK.EXE in it and reads the console back; FAULT is AGECHECK.EXE with one call of its
-# table failing.
+# table failing; NAMES tries the platform's command lines, and its search and open over a
+# pretend folder tree.
 windows_program(SCREEN helper_start tests/windows/helpers/screen.cpp)
 windows_program(FAULT fault_start tests/windows/helpers/fault.cpp ${AGECHECK_CORE_SOURCES}
                 ${WINDOWS_PLATFORM_SOURCES})
+windows_program(NAMES names_start tests/windows/helpers/names.cpp ${NAME_RULE_SOURCES}
+                platform/windows/command_line.cpp platform/windows/dos_errors.cpp platform/windows/files.cpp
+                platform/windows/system_calls.cpp platform/windows/wide_names.cpp)

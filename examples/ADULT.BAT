@@ -1,9 +1,11 @@
 ECHO OFF
 :: ADULT.BAT - asks AGECHECK whether the member of a record file is 18 or over, on DOS
 :: (AGECHECK.COM) and Windows (AGECHECK.EXE) alike, on the PATH or in the current directory.
-:: Usage: ADULT RECORD. ECHO OFF comes first and without "@", which DOS knows only from 3.3
-:: on: Windows shows even comment lines while echo is on.
-IF "%1"=="" GOTO USAGE
+:: Usage: ADULT RECORD; on Windows a name with blanks goes in quotes, ADULT "MY REC.TXT".
+:: ECHO OFF comes first and without "@", which DOS knows only from 3.3 on: Windows shows
+:: even comment lines while echo is on.
+REM Brackets, not quotes, around %1: it holds the quotes of a quoted name.
+IF [%1]==[] GOTO USAGE
 AGECHECK %1
 REM IF ERRORLEVEL n holds for n and every higher code, so the highest comes
 REM first: tested first, IF ERRORLEVEL 1 would hold for 254 too and call every

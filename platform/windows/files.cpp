@@ -1,9 +1,8 @@
-// files.cpp - the file calls on Windows, giving the services what DOS would: a search for
-// normal files by DOS's own wildcard rules over a listing of the directory, DOS's device
-// names found as themselves, opens that never create, and block reads. Names are UTF-8 from
-// the services, UTF-16 to Windows (wide_names.h), never bytes of a code page; the last part of
-// a name is found among the entries of its directory as the POSIX platform finds it
-// (entry_choice.h), alike for the search and the open; trailing blanks do not count, as under
+// files.cpp - the file calls on Windows, giving the services what DOS would: every part of a
+// name found as the POSIX platform finds it, a search for normal files by DOS's own wildcard
+// rules, DOS's device names found as themselves, opens of the entry found that never create
+// and take only disk files, and block reads. Names are UTF-8 from the services, UTF-16 to
+// Windows (wide_names.h), never bytes of a code page; trailing blanks do not count, as under
 // DOS. KERNEL32 only; freestanding.
 #include "platform/dos_wildcards.h"
 #include "platform/entry_choice.h"
@@ -22,6 +21,7 @@ using platform::Outcome;
 using windows::system_calls;
 
 constexpr DosStatus FILE_NOT_FOUND = {Outcome::dos_error, 2};
+constexpr DosStatus PATH_NOT_FOUND = {Outcome::dos_error, 3};
 constexpr DosStatus TOO_MANY_OPEN_FILES = {Outcome::dos_error, 4};
 constexpr DosStatus NO_MORE_FILES = {Outcome::dos_error, 18};
 
@@ -47,8 +47,9 @@ struct NameArea {
     size_t length;
 };
 
-// A name for Windows: a directory part of a NameArea and a last part, each at most a NameArea
-// or an entry long, and "*"; UTF-16 never takes more units than UTF-8 takes bytes.
+// A name for Windows: the parts of a NameArea, each as typed or as the entry that folds alike
+// with it, which takes as many units, then an entry or "*"; UTF-16 never takes more units than
+// UTF-8 takes bytes.
 struct WideName {
     wchar_t units[platform::NAME_AREA_SIZE + MAX_PATH + 1];
     size_t length;
@@ -62,7 +63,7 @@ struct EntryName {
 };
 
 bool is_separator(uint8_t byte) {
-    return byte == '\\' || byte == '/' || byte == ':';
+    return byte == '\\' || byte == '/';
 }
 
 size_t length_of(const char* name) {
@@ -92,10 +93,33 @@ void copy_without_trailing_blanks(const uint8_t* name, NameArea& area) {
     area.length = length;
 }
 
-// Where the last part of a name starts: after its drive and directories.
+bool is_same_name(const NameArea& a, const NameArea& b) {
+    return a.length == b.length && __builtin_memcmp(a.bytes, b.bytes, a.length) == 0;
+}
+
+// How much of a name is handed to Windows as typed, never looked up: a drive ("C:") and a root
+// ("\") after it, or either alone, or a share ("\\server\share\").
+size_t start_of_parts(const NameArea& area) {
+    const char* bytes = area.bytes;
+    if (area.length >= 2 && is_separator(bytes[0]) && is_separator(bytes[1])) {
+        size_t at = 2;
+        for (int typed = 0; typed < 2; ++typed) {
+            while (at < area.length && !is_separator(bytes[at])) {
+                ++at;
+            }
+            at += at < area.length ? 1 : 0;
+        }
+        return at;
+    }
+    size_t at = area.length >= 2 && bytes[1] == ':' ? 2 : 0;
+    return at < area.length && is_separator(bytes[at]) ? at + 1 : at;
+}
+
+// Where the last part of a name starts: after its drive and folders.
 size_t last_part_of(const NameArea& area) {
+    const size_t first = start_of_parts(area);
     size_t start = area.length;
-    while (start > 0 && !is_separator(static_cast<uint8_t>(area.bytes[start - 1]))) {
+    while (start > first && !is_separator(static_cast<uint8_t>(area.bytes[start - 1]))) {
         --start;
     }
     return start;
@@ -117,6 +141,13 @@ bool append(WideName& name, const wchar_t* units) {
     }
     name.units[name.length] = 0;
     return true;
+}
+
+// `path` with `part` (UTF-8) after it; false when the part is no UTF-8 of UTF-16 or too long.
+bool with_part(const WideName& path, const char* part, size_t count, WideName& whole) {
+    WideName wide_part;
+    whole = path;
+    return wide_of(part, count, wide_part) && append(whole, wide_part.units);
 }
 
 bool entry_name(const WIN32_FIND_DATAW& entry, EntryName& name) {
@@ -155,8 +186,11 @@ size_t device_name_length(const char* part, size_t count) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Entries of a directory, listed in full by "*" in place of the last part: Windows's own
-// patterns also match names it made up (short names), and not by DOS's rules.
+// Entries of a folder. Every part of a name, folders and the last alike, is found as the POSIX
+// platform finds it (entry_choice.h): Windows's own lookup folds more letters than the
+// system's, gives a twin in another case, or an entry by its short name, so only an answer in
+// the very spelling typed is taken from it, and anything else has the folder listed in full by
+// "*", never by Windows's patterns, which match short names too and not by DOS's rules.
 
 // A listing that found nothing at all is a search that found nothing.
 bool found_nothing(DWORD error) {
@@ -167,25 +201,25 @@ DosStatus listing_status(DWORD error) {
     return found_nothing(error) ? NO_MORE_FILES : windows::status_for_error(error);
 }
 
-// A name that ends in "/" has an empty last part, and the listing is of its directory.
-HANDLE list_directory(const char* name, size_t last_part, WIN32_FIND_DATAW& first) {
-    WideName everything;
-    if (!wide_of(name, last_part, everything) || !append(everything, L"*")) {
+// `folder` is a path that a part may follow: empty, a drive, or ending in "\".
+HANDLE list_folder(const WideName& folder, WIN32_FIND_DATAW& first) {
+    WideName everything = folder;
+    if (!append(everything, L"*")) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     return system_calls.FindFirstFileW(everything.units, &first);
 }
 
-// The entry that the whole name names when Windows's own lookup gives it in the very spelling
-// typed: one call, however many entries the directory holds. True with `chosen` set then;
-// false with `status` set when the lookup failed otherwise than by finding nothing, or with
-// `status` a success when only a listing can tell.
-bool typed_entry(const NameArea& area, size_t last_part, WIN32_FIND_DATAW& chosen,
+// The entry of `folder` that Windows's own lookup of `part` gives in the very spelling typed:
+// one call, however many entries the folder holds. True with `chosen` set then; false with
+// `status` set when the lookup failed otherwise than by finding nothing, or with `status` a
+// success when only a listing can tell.
+bool typed_entry(const WideName& folder, const char* part, size_t count, WIN32_FIND_DATAW& chosen,
                  DosStatus& status) {
     status = platform::SUCCESS;
     WideName whole;
-    if (!wide_of(area.bytes, area.length, whole)) {
+    if (!with_part(folder, part, count, whole)) {
         status = NO_MORE_FILES;
         return false;
     }
@@ -199,27 +233,25 @@ bool typed_entry(const NameArea& area, size_t last_part, WIN32_FIND_DATAW& chose
     }
     FindClose(found);
     EntryName name;
-    const uint8_t* part = reinterpret_cast<const uint8_t*>(area.bytes + last_part);
-    entry_choice::Choice choice{part, area.length - last_part, BYTE_NAMES};
+    entry_choice::Choice choice{reinterpret_cast<const uint8_t*>(part), count, BYTE_NAMES};
     return entry_name(chosen, name) &&
            entry_choice::consider(choice, name.bytes) == entry_choice::Verdict::exact;
 }
 
-// The entry that a last part without wildcards names, for the search and the open alike, as
-// entry_choice decides: Windows's lookup may give a twin in another case, or an entry by its
-// short name, so anything but the typed spelling has the directory listed.
-DosStatus choose_entry(const NameArea& area, size_t last_part, WIN32_FIND_DATAW& chosen) {
+// The entry of `folder` that a part without wildcards names, as entry_choice decides; none,
+// NO_MORE_FILES, when no entry folds alike or twins do.
+DosStatus choose_entry(const WideName& folder, const char* part, size_t count,
+                       WIN32_FIND_DATAW& chosen) {
     DosStatus status;
-    if (typed_entry(area, last_part, chosen, status) || !platform::succeeded(status)) {
+    if (typed_entry(folder, part, count, chosen, status) || !platform::succeeded(status)) {
         return status;
     }
     WIN32_FIND_DATAW entry;
-    const HANDLE listing = list_directory(area.bytes, last_part, entry);
+    const HANDLE listing = list_folder(folder, entry);
     if (listing == INVALID_HANDLE_VALUE) {
         return listing_status(GetLastError());
     }
-    const uint8_t* part = reinterpret_cast<const uint8_t*>(area.bytes + last_part);
-    entry_choice::Choice choice{part, area.length - last_part, BYTE_NAMES};
+    entry_choice::Choice choice{reinterpret_cast<const uint8_t*>(part), count, BYTE_NAMES};
     DWORD error = ERROR_NO_MORE_FILES;
     for (entry_choice::Verdict verdict = entry_choice::Verdict::passed_over;
          verdict != entry_choice::Verdict::exact;) {
@@ -243,24 +275,87 @@ DosStatus choose_entry(const NameArea& area, size_t last_part, WIN32_FIND_DATAW&
                                                                       : platform::SUCCESS;
 }
 
+bool is_no_more_files(DosStatus status) {
+    return status.outcome == NO_MORE_FILES.outcome && status.code == NO_MORE_FILES.code;
+}
+
+bool is_dot_part(const char* part, size_t count) {
+    return (count == 1 && part[0] == '.') || (count == 2 && part[0] == '.' && part[1] == '.');
+}
+
+// Adds to `folder` a folder part in the spelling of the entry it names, "." and ".." as typed,
+// and "\" after it. A part that names no entry, or twins, leaves the path not found.
+DosStatus add_folder_part(WideName& folder, const char* part, size_t count) {
+    WIN32_FIND_DATAW chosen;
+    if (is_dot_part(part, count)) {
+        return with_part(folder, part, count, folder) && append(folder, L"\\") ? platform::SUCCESS
+                                                                               : PATH_NOT_FOUND;
+    }
+    const DosStatus status = choose_entry(folder, part, count, chosen);
+    if (!platform::succeeded(status)) {
+        return is_no_more_files(status) ? PATH_NOT_FOUND : status;
+    }
+    return append(folder, chosen.cFileName) && append(folder, L"\\") ? platform::SUCCESS
+                                                                     : PATH_NOT_FOUND;
+}
+
+// The folder that holds the last part of a name: its drive, root or share as typed, then each
+// folder part as add_folder_part finds it; an empty part between two separators is none.
+DosStatus folder_of(const NameArea& area, size_t last_part, WideName& folder) {
+    size_t at = start_of_parts(area);
+    if (!wide_of(area.bytes, at, folder)) {
+        return PATH_NOT_FOUND;
+    }
+    for (size_t end = at; at < last_part; at = ++end) {
+        while (!is_separator(static_cast<uint8_t>(area.bytes[end]))) {
+            ++end;
+        }
+        if (end == at) {
+            continue;
+        }
+        if (const DosStatus status = add_folder_part(folder, area.bytes + at, end - at);
+            !platform::succeeded(status)) {
+            return status;
+        }
+    }
+    return platform::SUCCESS;
+}
+
+// The path of the entry that a name without wildcards names; `entry` is that entry.
+DosStatus entry_path(const NameArea& area, WideName& path, WIN32_FIND_DATAW& entry) {
+    const size_t last_part = last_part_of(area);
+    if (last_part == area.length) {
+        return NO_MORE_FILES; // a name that ends in "\" names a folder
+    }
+    if (const DosStatus status = folder_of(area, last_part, path); !platform::succeeded(status)) {
+        return status;
+    }
+    const DosStatus status =
+        choose_entry(path, area.bytes + last_part, area.length - last_part, entry);
+    return platform::succeeded(status) && !append(path, entry.cFileName) ? NO_MORE_FILES : status;
+}
+
 // ---------------------------------------------------------------------------------------------
-// The search: with wildcards, every entry tried against the pattern in listing order; without
-// them, the one entry chosen as the open chooses it, so that the search finds the very file
-// that the open will then open.
+// The search: with wildcards, every entry of the folder tried against the pattern in listing
+// order; without them, the one entry that the name names, kept with its path for the open of
+// the same name, which opens exactly it without looking the name up again.
 
 struct Search {
     HANDLE listing = nullptr; // nullptr: no entry left to give
     uint8_t pattern[platform::NAME_AREA_SIZE];
     size_t pattern_length;
     uint16_t attribute;
+    NameArea named; // the name last found without wildcards, as given; empty when none
+    WideName found; // the path of the entry it names
 };
 Search search;
 
-void end_listing() {
+void end_search() {
     if (search.listing != nullptr) {
         FindClose(search.listing);
         search.listing = nullptr;
     }
+    search.named.length = 0;
 }
 
 // Normal files always; hidden and system files and directories only when asked for.
@@ -292,7 +387,7 @@ DosStatus first_counting(WIN32_FIND_DATAW& entry, platform::FoundEntry& found) {
     while (!entry_counts(entry, name)) {
         if (!system_calls.FindNextFileW(search.listing, &entry)) {
             const DWORD error = GetLastError();
-            end_listing();
+            end_search();
             return listing_status(error);
         }
     }
@@ -300,9 +395,9 @@ DosStatus first_counting(WIN32_FIND_DATAW& entry, platform::FoundEntry& found) {
     return platform::SUCCESS;
 }
 
-DosStatus find_named(const NameArea& area, size_t last_part, platform::FoundEntry& found) {
+DosStatus find_named(const NameArea& area, platform::FoundEntry& found) {
     WIN32_FIND_DATAW chosen;
-    const DosStatus status = choose_entry(area, last_part, chosen);
+    const DosStatus status = entry_path(area, search.found, chosen);
     if (!platform::succeeded(status)) {
         return status;
     }
@@ -311,14 +406,19 @@ DosStatus find_named(const NameArea& area, size_t last_part, platform::FoundEntr
         return NO_MORE_FILES;
     }
     give_name(name.bytes, name.length, found);
+    search.named = area;
     return platform::SUCCESS;
 }
 
 DosStatus find_matching(const NameArea& area, size_t last_part, platform::FoundEntry& found) {
     search.pattern_length = area.length - last_part;
     __builtin_memcpy(search.pattern, area.bytes + last_part, search.pattern_length);
+    WideName folder;
+    if (const DosStatus status = folder_of(area, last_part, folder); !platform::succeeded(status)) {
+        return status;
+    }
     WIN32_FIND_DATAW entry;
-    search.listing = list_directory(area.bytes, last_part, entry);
+    search.listing = list_folder(folder, entry);
     if (search.listing == INVALID_HANDLE_VALUE) {
         search.listing = nullptr;
         return listing_status(GetLastError());
@@ -327,30 +427,38 @@ DosStatus find_matching(const NameArea& area, size_t last_part, platform::FoundE
 }
 
 // ---------------------------------------------------------------------------------------------
-// The name an open hands to Windows: a last part without wildcards that names no device, in
-// the spelling of the entry that the search chose; any other as typed, for Windows to open as
-// a device or to refuse.
+// The open: what it hands to Windows, and what it accepts of the handle it gets.
 
-bool is_no_more_files(DosStatus status) {
-    return status.outcome == NO_MORE_FILES.outcome && status.code == NO_MORE_FILES.code;
+// A device's name as typed, for Windows to open as the device; the entry that the search of
+// the same name found; any other name found anew, as the search would find it.
+DosStatus path_to_open(const NameArea& area, WideName& path, bool& device) {
+    const size_t last_part = last_part_of(area);
+    device = device_name_length(area.bytes + last_part, area.length - last_part) > 0;
+    if (device) {
+        return wide_of(area.bytes, area.length, path) ? platform::SUCCESS : FILE_NOT_FOUND;
+    }
+    if (search.named.length > 0 && is_same_name(search.named, area)) {
+        path = search.found;
+        return platform::SUCCESS;
+    }
+    WIN32_FIND_DATAW entry;
+    const DosStatus status = entry_path(area, path, entry);
+    return is_no_more_files(status) ? FILE_NOT_FOUND : status;
 }
 
-DosStatus name_to_open(const NameArea& area, WideName& name) {
-    const size_t last_part = last_part_of(area);
-    const char* part = area.bytes + last_part;
-    const size_t part_length = area.length - last_part;
-    if (part_length == 0 || has_wildcard_in(part, part_length) ||
-        device_name_length(part, part_length) > 0) {
-        return wide_of(area.bytes, area.length, name) ? platform::SUCCESS : FILE_NOT_FOUND;
+// The handle got is what is read, so it is what is checked: an entry that is anything but a
+// file on a disk (a pipe, a device, a folder), however it came to be there since the search,
+// is no such file, as if it had gone.
+DosStatus entry_opened(HANDLE opened, DWORD type) {
+    if (type != FILE_TYPE_DISK) {
+        return FILE_NOT_FOUND;
     }
-    WIN32_FIND_DATAW chosen;
-    const DosStatus status = choose_entry(area, last_part, chosen);
-    if (!platform::succeeded(status)) {
-        return is_no_more_files(status) ? FILE_NOT_FOUND : status;
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!system_calls.GetFileInformationByHandle(opened, &information)) {
+        return windows::last_error_status();
     }
-    return wide_of(area.bytes, last_part, name) && append(name, chosen.cFileName)
-               ? platform::SUCCESS
-               : FILE_NOT_FOUND;
+    return (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FILE_NOT_FOUND
+                                                                          : platform::SUCCESS;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -411,7 +519,7 @@ bool input_ready(const OpenHandle& file) {
 namespace platform {
 
 DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry) {
-    end_listing();
+    end_search();
     NameArea area;
     copy_without_trailing_blanks(pattern, area);
     const size_t last_part = last_part_of(area);
@@ -425,7 +533,7 @@ DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& ent
         give_name(part, device, entry);
         return SUCCESS;
     }
-    return find_named(area, last_part, entry);
+    return find_named(area, entry);
 }
 
 DosStatus find_next(FoundEntry& entry) {
@@ -435,7 +543,7 @@ DosStatus find_next(FoundEntry& entry) {
     }
     if (!system_calls.FindNextFileW(search.listing, &found)) {
         const DWORD error = GetLastError();
-        end_listing();
+        end_search();
         return listing_status(error);
     }
     return first_counting(found, entry);
@@ -452,10 +560,14 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
         ++free;
     }
     if (free == MOST_OPEN_FILES) {
+        end_search();
         return TOO_MANY_OPEN_FILES;
     }
     WideName spelled;
-    if (const DosStatus named = name_to_open(area, spelled); !succeeded(named)) {
+    bool device = false;
+    const DosStatus named = path_to_open(area, spelled, device);
+    end_search();
+    if (!succeeded(named)) {
         return named;
     }
     const HANDLE opened =
@@ -465,8 +577,13 @@ DosStatus open_for_input(const uint8_t* name, Handle& handle) {
         return windows::last_error_status();
     }
     const DWORD type = system_calls.GetFileType(opened);
+    DosStatus status = SUCCESS;
     if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
-        const DosStatus status = windows::last_error_status();
+        status = windows::last_error_status();
+    } else if (!device) {
+        status = entry_opened(opened, type);
+    }
+    if (!succeeded(status)) {
         CloseHandle(opened);
         return status;
     }

@@ -1,8 +1,9 @@
-// process.cpp - the process on Windows: the command line as a DOS command tail in UTF-8, Ctrl+C and
-// Ctrl+Break caught for the run, the processor's faults answered, standard output and error, the
-// local date and the end. KERNEL32 only; freestanding.
+// process.cpp - the process on Windows: the command line's file name, by Windows's rules of
+// quotes, as a DOS command tail in UTF-8, Ctrl+C and Ctrl+Break caught, the processor's faults
+// answered, standard output and error, the local date and the end. KERNEL32 only; freestanding.
 #include "platform/exit_codes.h"
 #include "platform/platform.h"
+#include "platform/windows/command_line.h"
 #include "platform/windows/kernel32.h"
 #include "platform/windows/wide_names.h"
 #include "platform/windows/windows_platform.h"
@@ -11,12 +12,17 @@ namespace {
 
 constexpr uint8_t LINE_END[] = {13, 10};
 
-// The longest command line Windows passes is 32,767 UTF-16 units, and UTF-8 takes at most three
-// bytes for a unit (a pair's two units take four), with room for the zero.
-constexpr size_t MOST_TAIL_BYTES = 3 * 32767 + 1;
+constexpr uint8_t BLANK = ' ';
+
+// The longest command line Windows passes is 32,767 UTF-16 units; the name in it is never
+// longer. UTF-8 takes at most three bytes for a unit (a pair's two units take four); the tail
+// has room for its blank and the zero.
+constexpr size_t MOST_COMMAND_LINE_UNITS = 32767;
+constexpr size_t MOST_TAIL_BYTES = 1 + 3 * MOST_COMMAND_LINE_UNITS + 1;
 
 volatile LONG break_flag;
 
+wchar_t tail_name[MOST_COMMAND_LINE_UNITS];
 uint8_t tail_bytes[MOST_TAIL_BYTES];
 size_t tail_length;
 bool tail_converted; // on the first ask
@@ -48,37 +54,22 @@ void write_handle(DWORD which, const uint8_t* bytes, uint16_t count) {
     WriteFile(GetStdHandle(which), bytes, count, &written, nullptr); // nobody is left to tell
 }
 
-bool is_blank_or_tab(wchar_t character) {
-    return character == L' ' || character == L'\t';
-}
-
-// What follows the program's name, by the rule Windows itself applies to the first word: a
-// name that opens with a quote runs to the next quote, any other to the first blank or tab.
-const wchar_t* after_program_name(const wchar_t* line) {
-    if (*line == L'"') {
-        ++line;
-        while (*line != 0 && *line != L'"') {
-            ++line;
-        }
-        return *line == L'"' ? line + 1 : line;
-    }
-    while (*line != 0 && !is_blank_or_tab(*line)) {
-        ++line;
-    }
-    return line;
-}
-
-// The rest of the line verbatim, trailing blanks included, in UTF-8: every character typed
-// stays itself, whatever code pages the machine has.
+// The tail as DOS counts it: the blank that separated the name, then the name in UTF-8, every
+// character typed itself, whatever code pages the machine has; nothing when no name follows.
 void convert_tail() {
-    const wchar_t* rest = after_program_name(GetCommandLineW());
-    size_t count = 0;
-    while (rest[count] != 0) {
-        ++count;
+    const wchar_t* line = GetCommandLineW();
+    size_t line_length = 0;
+    while (line[line_length] != 0) {
+        ++line_length;
     }
-    if (!windows::utf8_of(rest, count, tail_bytes, sizeof tail_bytes, tail_length)) {
-        tail_length = 0; // longer than Windows passes: no name
-    }
+    // A longer line than Windows passes gives no name rather than a part of one.
+    const size_t count =
+        line_length < MOST_COMMAND_LINE_UNITS ? windows::file_name_in(line, tail_name) : 0;
+    size_t name_length = 0;
+    const bool named = count > 0 && windows::utf8_of(tail_name, count, tail_bytes + 1,
+                                                     sizeof tail_bytes - 1, name_length);
+    tail_bytes[0] = BLANK;
+    tail_length = named ? 1 + name_length : 0;
     tail_converted = true;
 }
 

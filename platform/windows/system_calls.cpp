@@ -5,8 +5,9 @@
 namespace windows {
 
 SystemCalls system_calls = {
-    ::CreateFileW,   ::GetFileType,    ::SetFilePointer, ::ReadFile,
-    ::PeekNamedPipe, ::FindFirstFileW, ::FindNextFileW,
+    ::CreateFileW,    ::GetFileType,   ::GetFileInformationByHandle,
+    ::SetFilePointer, ::ReadFile,      ::PeekNamedPipe,
+    ::FindFirstFileW, ::FindNextFileW,
 };
 
 } // namespace windows

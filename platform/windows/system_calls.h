@@ -12,6 +12,7 @@ struct SystemCalls {
     (LPCWSTR name, DWORD access, DWORD sharing, LPSECURITY_ATTRIBUTES security, DWORD creation,
      DWORD flags, HANDLE template_file);
     DWORD(WINAPI* GetFileType)(HANDLE file);
+    BOOL(WINAPI* GetFileInformationByHandle)(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information);
     DWORD(WINAPI* SetFilePointer)(HANDLE file, LONG low, PLONG high, DWORD method);
     BOOL(WINAPI* ReadFile)
     (HANDLE file, LPVOID buffer, DWORD count, LPDWORD got, LPOVERLAPPED overlapped);

@@ -2,9 +2,10 @@
 // call of the platform's table failing. AGECHECK_FAULT names it as "CALL N ERROR": the N-th
 // call of CALL (counted from 1) fails with the Windows error code ERROR, or, for ERROR "divide",
 // "quotient" or "access", makes the processor fault there (a division by 0, a quotient too
-// large, a read of address 0), or, for ERROR "cursor", fails as a general failure only when
-// the console's cursor shows at that moment; every other call is the system's own. KERNEL32
-// only; freestanding.
+// large, a read of address 0); for ERROR "cursor", fails as a general failure only when the
+// console's cursor shows at that moment; for ERROR "directory", the N-th
+// GetFileInformationByHandle tells of a folder, as if one had taken the file's place; every
+// other call is the system's own. KERNEL32 only; freestanding.
 #include "platform/windows/kernel32.h"
 #include "platform/windows/system_calls.h"
 #include "platform/windows/windows_platform.h"
@@ -20,6 +21,7 @@ unsigned calls;
 
 enum class ProcessorFault { none, divide, quotient, access };
 ProcessorFault processor_fault;
+bool directory_answer;
 
 // In assembly, so that the compiler can neither drop nor foresee the faulting instruction.
 void make_processor_fault() {
@@ -88,6 +90,18 @@ BOOL WINAPI failing_ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD go
     return fails() ? FALSE : real.ReadFile(file, buffer, count, got, overlapped);
 }
 
+BOOL WINAPI failing_GetFileInformationByHandle(HANDLE file,
+                                               LPBY_HANDLE_FILE_INFORMATION information) {
+    if (!directory_answer) {
+        return fails() ? FALSE : real.GetFileInformationByHandle(file, information);
+    }
+    const BOOL answered = real.GetFileInformationByHandle(file, information);
+    if (++calls == failing_call) {
+        information->dwFileAttributes |= FILE_ATTRIBUTE_DIRECTORY;
+    }
+    return answered;
+}
+
 HANDLE WINAPI failing_FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW found) {
     return fails() ? INVALID_HANDLE_VALUE : real.FindFirstFileW(pattern, found);
 }
@@ -104,6 +118,8 @@ struct Replacement {
 constexpr Replacement REPLACEMENTS[] = {
     {"CreateFileW", [] { system_calls.CreateFileW = failing_CreateFileW; }},
     {"GetFileType", [] { system_calls.GetFileType = failing_GetFileType; }},
+    {"GetFileInformationByHandle",
+     [] { system_calls.GetFileInformationByHandle = failing_GetFileInformationByHandle; }},
     {"SetFilePointer", [] { system_calls.SetFilePointer = failing_SetFilePointer; }},
     {"ReadFile", [] { system_calls.ReadFile = failing_ReadFile; }},
     {"FindFirstFileW", [] { system_calls.FindFirstFileW = failing_FindFirstFileW; }},
@@ -155,6 +171,7 @@ extern "C" [[noreturn]] void fault_start() {
                       : same(error, "quotient") ? ProcessorFault::quotient
                       : same(error, "access")   ? ProcessorFault::access
                                                 : ProcessorFault::none;
+    directory_answer = same(error, "directory");
     real = system_calls;
     bool known = false;
     for (const Replacement& replacement : REPLACEMENTS) {
