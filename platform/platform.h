@@ -21,6 +21,7 @@ enum class Outcome : uint8_t {
     dos_error,      // code is an extended DOS error code (as function 59h gives it)
     dos2_error,     // code is what a DOS 2 function returned itself (no function 59h there)
     critical_error, // code is the low four bits of a critical-error code (interrupt 24h)
+    ambiguous_name, // no DOS code: see AMBIGUOUS_NAME
 };
 
 struct DosStatus {
@@ -29,6 +30,12 @@ struct DosStatus {
 };
 
 constexpr DosStatus SUCCESS = {Outcome::success, 0};
+
+// A search's answer for a name that no entry is spelled as and two or more entries fold alike
+// with, in its last part or in a directory on its way: it names none of them, and no other
+// reading of the name may be tried, for that could reach one of them. DOS, whose names have one
+// case, never gives it.
+constexpr DosStatus AMBIGUOUS_NAME = {Outcome::ambiguous_name, 0};
 
 inline bool succeeded(DosStatus status) {
     return status.outcome == Outcome::success;
@@ -61,7 +68,9 @@ void write_error_line(const uint8_t* bytes, uint16_t count);
 [[noreturn]] void exit_refused();
 
 // The command tail as DOS counts it: the characters typed after the program's name, starting
-// with the blank that separated them, without the closing carriage return. Copies at most
+// with the blank that separated them, without the closing carriage return. Where a name may
+// begin with blanks (POSIX, Windows), that one blank is all that separates: every byte after it
+// is the name as given. Copies at most
 // `capacity` bytes into `tail` and returns the full length, which may exceed `capacity`.
 size_t command_tail(uint8_t* tail, size_t capacity);
 
@@ -125,7 +134,9 @@ struct FoundEntry {
 };
 
 // Finds the first entry matching `pattern` ("*" and "?" act as wildcards) whose attributes
-// fit `attribute` (0: normal files only). Any failure, no match included, is a status.
+// fit `attribute` (0: normal files only). Any failure, no match included, is a status: twins
+// give AMBIGUOUS_NAME, and a directory that cannot be listed for want of handles or memory
+// gives that want (DOS codes 4 and 8), never no match, for what it holds is unknown.
 DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry);
 
 // Finds the next match of the search that find_first began.

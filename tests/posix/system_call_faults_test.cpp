@@ -473,7 +473,9 @@ TEST_F(InProcess, AFailedClockNeverDecidesAndAFailedHandlerChangesNothing) {
 // A name is looked up once, by the search: as typed with one status call, and only when
 // nothing answers to that spelling by listing its directory; the open takes the entry the
 // search found. A directory the search may not list hides every entry, even the one spelled
-// as typed; a listing that cannot be read hides every entry but that one.
+// as typed; a listing that cannot be read hides every entry but that one. A listing that
+// cannot be made for want of descriptors or memory proves nothing absent: the want is
+// reported as the open of the name reports it.
 TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
     struct Case {
         Interference interference;
@@ -482,7 +484,9 @@ TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
         std::string report;
     };
     const Case cases[] = {
-        {{Call::fdopendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, ""},
+        {{Call::fdopendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, "Error 67 at pgm-ctr: 572"},
+        {{Call::fdopendir, 1, nullptr, ENOMEM}, "BIRTH.TXT", 254, "Error 7 at pgm-ctr: 572"},
+        {{Call::open_directory, 2, nullptr, ENFILE}, "BIRTH.TXT", 254, "Error 67 at pgm-ctr: 572"},
         {{Call::readdir, 1, nullptr, EIO}, "BIRTH.TXT", 254, ""},
         {{Call::open_directory, 1, nullptr, EACCES, true}, "BIRTH.TXT", 254, ""},
         {{Call::fstatat, 2, nullptr, EACCES}, "BIRTH.TXT", 254, ""}, // the entry found
