@@ -47,9 +47,9 @@ NameCleaning name_cleaning() {
 }
 
 Text cleaned_name(Text name, const NameCleaning& cleaning) {
-    return trim_right_any(trim_left_any(trim_left_any(static_cast<Text&&>(name), cleaning.blank),
-                                        cleaning.line_ends),
-                          cleaning.line_ends);
+    return trim_right_any(
+        trim_left_any(trim_left_any(static_cast<Text&&>(name), cleaning.blank), cleaning.line_ends),
+        cleaning.line_ends);
 }
 
 void run_sequence() {

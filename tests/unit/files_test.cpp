@@ -258,11 +258,11 @@ struct OpenCase {
 
 TEST(OpenInput, MakesItsChecksInOrder) {
     const OpenCase cases[] = {
-        {"F", "", 128, 54},       {"F", "X", 128, 54},       {"F", "O", 128, 54},
-        {"", "I", 128, 64},       {"F*", "I", 128, 64},      {"?", "I", 0, 64},
-        {"F", "I", 0, 5},         {"F", "I", -1, 5},         {"MISSING", "I", 128, 53},
-        {"COM1:", "I", 128, 244}, {"com4:", "I", 128, 244},  {"NULL:", "I", 128, 54},
-        {"LPT3:", "I", 128, 54},  {"CONS:", "I", 128, 54},   {"X", "", 0, 54},
+        {"F", "", 128, 54},       {"F", "X", 128, 54},      {"F", "O", 128, 54},
+        {"", "I", 128, 64},       {"F*", "I", 128, 64},     {"?", "I", 0, 64},
+        {"F", "I", 0, 5},         {"F", "I", -1, 5},        {"MISSING", "I", 128, 53},
+        {"COM1:", "I", 128, 244}, {"com4:", "I", 128, 244}, {"NULL:", "I", 128, 54},
+        {"LPT3:", "I", 128, 54},  {"CONS:", "I", 128, 54},  {"X", "", 0, 54},
     };
     for (const OpenCase& c : cases) {
         fake::reset();
@@ -293,8 +293,8 @@ TEST(OpenInput, AcceptsTheKeyboardInEitherCaseWithoutAHandle) {
 // A device is a whole name: a longer one that begins with a device's five characters names a
 // file, opened and read as any other.
 TEST(OpenInput, TakesANameThatOnlyBeginsLikeADeviceForAFile) {
-    for (const char* name : {"kybd:minor.txt", "KYBD:/birth.txt", "null:x.txt", "COM1:x.txt",
-                             "lpt3:\\x", "KYBD: "}) {
+    for (const char* name :
+         {"kybd:minor.txt", "KYBD:/birth.txt", "null:x.txt", "COM1:x.txt", "lpt3:\\x", "KYBD: "}) {
         fake::reset();
         fake::machine().files[name] = fake::File{"file\r"};
         open_input(1, text(name), text("I"), 128);
