@@ -238,6 +238,9 @@ DosStatus choose_entry(const NameArea& area, size_t last_part, WIN32_FIND_DATAW&
     if (error != ERROR_NO_MORE_FILES) {
         return windows::status_for_error(error);
     }
+    if (entry_choice::has_twins(choice)) {
+        return platform::AMBIGUOUS_NAME;
+    }
     return entry_choice::chosen(choice) == entry_choice::Chosen::none ? NO_MORE_FILES
                                                                       : platform::SUCCESS;
 }
@@ -345,7 +348,10 @@ DosStatus name_to_open(const NameArea& area, WideName& name) {
     WIN32_FIND_DATAW chosen;
     const DosStatus status = choose_entry(area, last_part, chosen);
     if (!platform::succeeded(status)) {
-        return is_no_more_files(status) ? FILE_NOT_FOUND : status;
+        // Twins are no file to an open, as DOS would answer.
+        return is_no_more_files(status) || status.outcome == Outcome::ambiguous_name
+                   ? FILE_NOT_FOUND
+                   : status;
     }
     return wide_of(area.bytes, last_part, name) && append(name, chosen.cFileName)
                ? platform::SUCCESS
