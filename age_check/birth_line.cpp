@@ -18,7 +18,7 @@ bool read_birth_line(const Text& file_name, Text& birth_line, Found& found) {
     Search search;
     find_file(file_name, NORMAL_FILES, search);
     found = search.found;
-    if (found == Found::none || found == Found::twins) {
+    if (found == Found::none || found == Found::no_file) {
         return false;
     }
     const FileNumber birth_file_number = free_file_number();

@@ -6,5 +6,5 @@
 
 // Looks `file_name` up and, when a file answers to it, reads its cleaned 32nd line into
 // `birth_line`: true. False when no file answers; `found` then says whether the name may be
-// read another way (Found::none) or names no file however it is read (Found::twins).
+// read another way (Found::none) or names no file however it is read (Found::no_file).
 bool read_birth_line(const Text& file_name, Text& birth_line, Found& found);

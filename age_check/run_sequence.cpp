@@ -20,9 +20,9 @@ namespace {
 
 // The birth line of the file that the name as given names, else, when no entry is spelled or
 // folds like it, of the file its cleaned reading names: the spelling given comes first, as it
-// does for case. Twins of the name as given name no file, whatever the cleaned reading would
-// reach. The name is cleaned only once the name as given is done with, so that the pool never
-// holds both.
+// does for case. A name as given that answers to something but no one normal file (twins, a
+// directory, a pipe) names no file, whatever the cleaned reading would reach. The name is cleaned
+// only once the name as given is done with, so that the pool never holds both.
 bool read_named_birth_line(Text name, const NameCleaning& cleaning, Text& birth_line) {
     Found found = Found::none;
     if (length(name) > 0 && read_birth_line(name, birth_line, found)) {

@@ -21,7 +21,7 @@ enum class Outcome : uint8_t {
     dos_error,      // code is an extended DOS error code (as function 59h gives it)
     dos2_error,     // code is what a DOS 2 function returned itself (no function 59h there)
     critical_error, // code is the low four bits of a critical-error code (interrupt 24h)
-    ambiguous_name, // no DOS code: see AMBIGUOUS_NAME
+    named_no_file,  // no DOS code: see NAMED_NO_FILE
 };
 
 struct DosStatus {
@@ -31,11 +31,12 @@ struct DosStatus {
 
 constexpr DosStatus SUCCESS = {Outcome::success, 0};
 
-// A search's answer for a name that no entry is spelled as and two or more entries fold alike
-// with, in its last part or in a directory on its way: it names none of them, and no other
-// reading of the name may be tried, for that could reach one of them. DOS, whose names have one
-// case, never gives it.
-constexpr DosStatus AMBIGUOUS_NAME = {Outcome::ambiguous_name, 0};
+// A search's answer for a name that something answers to, but no one normal file: twins that
+// fold alike with it while no entry is spelled so (in its last part or a directory on its way),
+// or the entry spelled or folding like it is one the search may not give (a directory, a hidden
+// file, a pipe, a link to nothing). The name names no file, and no other reading of it may be
+// tried, for that could reach another person's. DOS never gives it.
+constexpr DosStatus NAMED_NO_FILE = {Outcome::named_no_file, 0};
 
 inline bool succeeded(DosStatus status) {
     return status.outcome == Outcome::success;
@@ -134,9 +135,10 @@ struct FoundEntry {
 };
 
 // Finds the first entry matching `pattern` ("*" and "?" act as wildcards) whose attributes
-// fit `attribute` (0: normal files only). Any failure, no match included, is a status: twins
-// give AMBIGUOUS_NAME, and a directory that cannot be listed for want of handles or memory
-// gives that want (DOS codes 4 and 8), never no match, for what it holds is unknown.
+// fit `attribute` (0: normal files only). Any failure, no match included, is a status: a name
+// that answers to something but no normal file gives NAMED_NO_FILE, and a directory that cannot be
+// listed for want of handles or memory gives that want (DOS codes 4 and 8), never no match, for
+// what it holds is unknown.
 DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry);
 
 // Finds the next match of the search that find_first began.

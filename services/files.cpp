@@ -39,8 +39,8 @@ bool is_shortage(platform::DosStatus status) {
 }
 
 Search search_for(platform::DosStatus status) {
-    if (status.outcome == platform::Outcome::ambiguous_name) {
-        return Search{Found::twins, 0};
+    if (status.outcome == platform::Outcome::named_no_file) {
+        return Search{Found::no_file, 0};
     }
     if (is_shortage(status)) {
         return Search{Found::undecided, failure_for(status)};
@@ -455,7 +455,7 @@ FailureNumber failure_for(platform::DosStatus status) {
             return DOS_ERROR_FAILURES[status.code];
         }
         return status.code <= LAST_SHARING_CODE ? SHARING_FAILURE : LATER_CODE_FAILURE;
-    case platform::Outcome::ambiguous_name: // names no one file
+    case platform::Outcome::named_no_file:
         return DOS_ERROR_FAILURES[FILE_NOT_FOUND_CODE];
     case platform::Outcome::success:
         break;

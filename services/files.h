@@ -19,8 +19,8 @@ void start_files();
 enum class Found : uint8_t {
     entry,     // an entry matches the name
     none,      // nothing matches, or the search failed: the name may be read another way
-    twins,     // the name names none of the entries that fold alike with it, and no other
-               // reading of it may be tried, for that could reach one of them
+    no_file,   // something answers to the name, but no one normal file (twins, a directory,
+               // a pipe): no other reading of it may be tried, for that could reach another
     undecided, // the directory could not be listed for want of handles or memory, so what
                // it holds is unknown
 };

@@ -175,7 +175,7 @@ const char* directory_of(const Path& path) {
 
 // The spelling under which `directory` holds what `component` (at most NAME_MAX bytes) names:
 // the entry that entry_choice chooses, else the component as typed, which no entry has then.
-// Folded twins that leave it unclear which is meant are AMBIGUOUS_NAME, and a directory that
+// Folded twins that leave it unclear which is meant are NAMED_NO_FILE, and a directory that
 // cannot be listed for want of descriptors or memory is that want: neither may pass for a
 // name that matches no entry. A directory that may not be listed hides all but the typed
 // spelling. The directory is `directory` within the directory `at` (AT_FDCWD, or a descriptor).
@@ -198,7 +198,7 @@ DosStatus choose_entry(int at, const char* directory, const uint8_t* component, 
         return posix::status_for_errno(errno);
     }
     if (entry_choice::has_twins(choice)) {
-        return platform::AMBIGUOUS_NAME;
+        return platform::NAMED_NO_FILE;
     }
     if (entry_choice::chosen(choice) == entry_choice::Chosen::alike) {
         std::strcpy(chosen, alike);
@@ -349,6 +349,14 @@ bool status_of(const char* entry, struct stat& status) {
     return place.name != nullptr && system_calls.fstatat(place.at, place.name, &status, 0) == 0;
 }
 
+// Whether the searched directory holds `entry` at all, a link to nothing included.
+bool is_entry(const char* entry) {
+    const Place place = place_of(entry);
+    struct stat status;
+    return place.name != nullptr &&
+           system_calls.fstatat(place.at, place.name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 DIR* list_searched_directory() {
     return search.directory >= 0 ? list_directory(search.directory, ".")
                                  : list_directory(AT_FDCWD, directory_of(search.path));
@@ -414,7 +422,7 @@ DosStatus next_match(platform::FoundEntry& found) {
 
 // The one entry that a name without wildcards names, spelled as the open will spell it: as
 // typed when that answers with one status call, else as choose_entry picks it from the
-// listing.
+// listing. An entry that answers but is no normal file names no file.
 DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEntry& found) {
     std::memcpy(search.entry, part, part_length);
     search.entry[part_length] = '\0';
@@ -432,15 +440,15 @@ DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEn
         has_status = status_of(search.entry, status);
     }
     const bool dot_entry = is_dot_entry(search.entry);
-    if (!has_status || is_hidden(search.entry, dot_entry) || !entry_counts(status, dot_entry)) {
-        return NO_MORE_FILES;
+    if (has_status && !is_hidden(search.entry, dot_entry) && entry_counts(status, dot_entry)) {
+        return give_found(search.entry, found);
     }
-    return give_found(search.entry, found);
+    return is_entry(search.entry) ? platform::NAMED_NO_FILE : NO_MORE_FILES;
 }
 
 // Opens what the open of `name` means: the entry that the search of that very name found,
-// once, in the directory it searched; any other name is looked up anew, and a name of twins
-// is no file there, as DOS would answer.
+// once, in the directory it searched; any other name is looked up anew, and a name that names
+// no file is none there, as DOS would answer.
 int open_named(const uint8_t* name, DosStatus& refused) {
     constexpr int FLAGS = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (search.name[0] != '\0' && std::strcmp(search.name, as_chars(name)) == 0) {
@@ -453,7 +461,7 @@ int open_named(const uint8_t* name, DosStatus& refused) {
     Path path;
     size_t last_part = 0;
     refused = resolve(name, length_of(name, last_part), path);
-    if (refused.outcome == Outcome::ambiguous_name) {
+    if (refused.outcome == Outcome::named_no_file) {
         refused = FILE_NOT_FOUND;
     }
     if (!succeeded(refused)) {

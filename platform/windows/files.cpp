@@ -239,7 +239,7 @@ DosStatus choose_entry(const NameArea& area, size_t last_part, WIN32_FIND_DATAW&
         return windows::status_for_error(error);
     }
     if (entry_choice::has_twins(choice)) {
-        return platform::AMBIGUOUS_NAME;
+        return platform::NAMED_NO_FILE;
     }
     return entry_choice::chosen(choice) == entry_choice::Chosen::none ? NO_MORE_FILES
                                                                       : platform::SUCCESS;
@@ -310,7 +310,7 @@ DosStatus find_named(const NameArea& area, size_t last_part, platform::FoundEntr
     }
     EntryName name;
     if (!kind_wanted(chosen) || !entry_name(chosen, name)) {
-        return NO_MORE_FILES;
+        return platform::NAMED_NO_FILE; // an entry answers, but no normal file
     }
     give_name(name.bytes, name.length, found);
     return platform::SUCCESS;
@@ -348,10 +348,9 @@ DosStatus name_to_open(const NameArea& area, WideName& name) {
     WIN32_FIND_DATAW chosen;
     const DosStatus status = choose_entry(area, last_part, chosen);
     if (!platform::succeeded(status)) {
-        // Twins are no file to an open, as DOS would answer.
-        return is_no_more_files(status) || status.outcome == Outcome::ambiguous_name
-                   ? FILE_NOT_FOUND
-                   : status;
+        // A name that names no file is none to an open, as DOS would answer.
+        return is_no_more_files(status) || status.outcome == Outcome::named_no_file ? FILE_NOT_FOUND
+                                                                                    : status;
     }
     return wide_of(area.bytes, last_part, name) && append(name, chosen.cFileName)
                ? platform::SUCCESS

@@ -249,8 +249,9 @@ TEST(Program, ATailOfLineEndsOnlyNamesOnlyTheFileSpelledSo) {
 
 // The name as given is looked up first, blanks before it and line ends at its ends included,
 // by the rules of case; only when no entry is spelled or folds like it is the name cleaned of
-// them and looked up again. Twins of the name as given name no file, whatever the cleaned
-// name would reach. Each folder holds an adult's record under the cleaned name.
+// them and looked up again. A name as given that answers to twins, or to no normal file,
+// names no file, whatever the cleaned name would reach. Each folder holds an adult's record
+// under the cleaned name.
 TEST(Program, LooksTheNameUpAsGivenBeforeItsCleanedReading) {
     struct Case {
         std::string files;
@@ -270,6 +271,8 @@ TEST(Program, LooksTheNameUpAsGivenBeforeItsCleanedReading) {
         {"rec2=birth 06/15/80", {"rec2\r\n"}, 0},
         {"rec2=birth 06/15/80", {"  REC2\r"}, 0},
         {twins, {" REC2"}, 254},
+        {" rec2=dir;rec2=birth 06/15/80", {" rec2"}, 254}, // answers, but is no normal file
+        {"rec\n=link missing;rec=birth 06/15/80", {"REC\n"}, 254},
         {" recs\\x=birth 06/15/20; RECS\\x=birth 06/15/20;recs\\x=birth 06/15/80",
          {" Recs/x"},
          254}, // twins of a folder on the way

@@ -332,7 +332,8 @@ TEST(FileNumbers, GiveTheLowestFreeNumber) {
     EXPECT_EQ(pool::live_blocks(), 0);
 }
 
-// Only twins and a want of handles or memory keep a name from being read another way.
+// Only a name that answers to no one normal file and a want of handles or memory keep a name
+// from being read another way.
 TEST(FindFile, GivesTheFoundNameOrEmptyAndWhyItFoundNone) {
     using platform::Outcome;
     struct Case {
@@ -350,7 +351,7 @@ TEST(FindFile, GivesTheFoundNameOrEmptyAndWhyItFoundNone) {
         {std::string(300, 'A'), platform::SUCCESS, "", Found::none, 0},
         {"A.TXT", {Outcome::critical_error, 2}, "", Found::none, 0},
         {"A.TXT", {Outcome::dos_error, 3}, "", Found::none, 0},
-        {"A.TXT", platform::AMBIGUOUS_NAME, "", Found::twins, 0},
+        {"A.TXT", platform::NAMED_NO_FILE, "", Found::no_file, 0},
         {"A.TXT", {Outcome::dos_error, 4}, "", Found::undecided, 67},
         {"A.TXT", {Outcome::dos_error, 8}, "", Found::undecided, 7},
         {"A.TXT", {Outcome::dos2_error, 4}, "", Found::undecided, 67},
