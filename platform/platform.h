@@ -71,8 +71,8 @@ void write_error_line(const uint8_t* bytes, uint16_t count);
 // The command tail as DOS counts it: the characters typed after the program's name, starting
 // with the blank that separated them, without the closing carriage return. Where a name may
 // begin with blanks (POSIX, Windows), that one blank is all that separates: every byte after it
-// is the name as given. Copies at most
-// `capacity` bytes into `tail` and returns the full length, which may exceed `capacity`.
+// is the name as given. Copies at most `capacity` bytes into `tail` and returns the full
+// length, which may exceed `capacity`.
 size_t command_tail(uint8_t* tail, size_t capacity);
 
 // True once for every Ctrl+Break (or interrupt signal) caught since the last call.

@@ -434,23 +434,28 @@ TEST_F(InProcess, AFileIsReadWhateverItsDescriptorNumber) {
 
 // With every descriptor taken, the search asks whether the directory may be listed without
 // one, so that the open of the file is what fails, as it would if descriptors ran out there.
+// A name that only folds like the file's needs the listing that cannot be made, which is no
+// proof that nothing answers to it: the want is reported the same.
 TEST_F(InProcess, WithEveryDescriptorTakenTheOpenReportsIt) {
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    rlimit lowered = limit;
-    lowered.rlim_cur = 64; // so that few opens take every descriptor
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
-    std::vector<int> taken;
-    for (int descriptor; (descriptor = ::open("/dev/null", O_RDONLY)) >= 0;) {
-        taken.push_back(descriptor);
+    for (const char* name : {"birth.txt", "BIRTH.TXT"}) {
+        SCOPED_TRACE(name);
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+        rlimit lowered = limit;
+        lowered.rlim_cur = 64; // so that few opens take every descriptor
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        std::vector<int> taken;
+        for (int descriptor; (descriptor = ::open("/dev/null", O_RDONLY)) >= 0;) {
+            taken.push_back(descriptor);
+        }
+        const Outcome outcome = run({}, {name});
+        for (int descriptor : taken) {
+            ::close(descriptor);
+        }
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+        EXPECT_EQ(outcome.exit_code, 254);
+        EXPECT_EQ(outcome.report, "Error 67 at pgm-ctr: 572");
     }
-    const Outcome outcome = run({});
-    for (int descriptor : taken) {
-        ::close(descriptor);
-    }
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
-    EXPECT_EQ(outcome.exit_code, 254);
-    EXPECT_EQ(outcome.report, "Error 67 at pgm-ctr: 572");
 }
 
 // Neither ends the run with a report. A clock that cannot be read gives a date that no rule

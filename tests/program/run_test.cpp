@@ -315,28 +315,6 @@ TEST(Program, ANameThatBeginsLikeADeviceIsTheFileItNames) {
     }
 }
 
-// With too few descriptors to list the folder, a name that only folds like a file's is no
-// proof that no file answers to it: the run reports the want as the open of the exact
-// spelling does, and never finds no such file.
-TEST(Program, ReportsAFolderItHasNoDescriptorsToList) {
-    Scratch scratch;
-    scratch.write("adult.txt", numbered_lines(31) + "06/15/85\r\n");
-    for (const char* name : {"ADULT.TXT", "adult.txt"}) {
-        harness::RunOptions options;
-        // Descriptors 0 to 2 and one more: the folder opens, its listing does not. Whatever
-        // else the test was given is closed first.
-        options.argv = {
-            "sh", "-c",
-            "exec 3<&- 4<&- 5<&- 6<&- 7<&- 8<&- 9<&- && ulimit -n 4 && exec \"$0\" \"$1\"",
-            AGECHECK_BINARY, name};
-        options.cwd = scratch.path.string();
-        options.with_terminal = false;
-        const harness::RunResult result = harness::run(options);
-        EXPECT_EQ(result.exit_code, 254) << name;
-        EXPECT_EQ(result.stderr_bytes, "Error 67 at pgm-ctr: 572\n") << name;
-    }
-}
-
 TEST(Program, ABirthLineOfGarbageIsNoDecisionNeverAnAdult) {
     Scratch scratch;
     scratch.write("birth.txt", numbered_lines(31) + "01\xff\r\n");
