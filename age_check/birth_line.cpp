@@ -5,7 +5,6 @@
 
 #include "age_check/failure_locations.h"
 #include "age_check/line_ends.h"
-#include "services/files.h"
 
 namespace {
 
@@ -14,16 +13,23 @@ constexpr int16_t INPUT_RECORD_LENGTH = 128;
 
 } // namespace
 
-bool read_birth_line(const Text& file_name, Text& birth_line) {
+bool read_birth_line(const Text& file_name, Text& birth_line, Found& found) {
     set_failure_location(FAILURE_LOCATIONS.find_birth_file);
-    const Text found_name = find_file(file_name, NORMAL_FILES);
-    if (text_equal(found_name, Text{})) {
+    Search search;
+    find_file(file_name, NORMAL_FILES, search);
+    found = search.found;
+    if (found == Found::none || found == Found::no_file) {
         return false;
     }
     const FileNumber birth_file_number = free_file_number();
+    set_failure_location(FAILURE_LOCATIONS.open_birth_file);
+    if (found == Found::undecided) {
+        // A directory that could not be listed is no proof that nothing there answers to the
+        // name: the want is reported as the open of the name reports it.
+        raise_failure(search.want);
+    }
     // The name typed is opened, not the one found: a path reaches the open unchanged, and a
     // wildcard that the search accepted is refused there.
-    set_failure_location(FAILURE_LOCATIONS.open_birth_file);
     open_input(birth_file_number, file_name, text_literal("I"), INPUT_RECORD_LENGTH);
     set_failure_location(FAILURE_LOCATIONS.read_dropped_line);
     skip_lines(birth_file_number, LINES_SKIPPED); // each dropped as it is read

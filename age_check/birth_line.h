@@ -1,7 +1,10 @@
 // birth_line.h - the one place the run touches a file: the birth date on line 32.
 #pragma once
 
+#include "services/files.h"
 #include "services/text.h"
 
-// The cleaned 32nd line of the file named `file_name`, or false when no file matches it.
-bool read_birth_line(const Text& file_name, Text& birth_line);
+// Looks `file_name` up and, when a file answers to it, reads its cleaned 32nd line into
+// `birth_line`: true. False when no file answers; `found` then says whether the name may be
+// read another way (Found::none) or names no file however it is read (Found::no_file).
+bool read_birth_line(const Text& file_name, Text& birth_line, Found& found);

@@ -35,4 +35,8 @@ Chosen chosen(const Choice& choice) {
     return choice.alike == 1 ? Chosen::alike : Chosen::none;
 }
 
+bool has_twins(const Choice& choice) {
+    return !choice.exact && choice.alike > 1;
+}
+
 } // namespace entry_choice

@@ -38,4 +38,8 @@ enum class Chosen : uint8_t {
 // What the entries considered so far decide.
 Chosen chosen(const Choice& choice);
 
+// True when the choice is none for twins, not for want of any entry: the name then names no
+// file (NAMED_NO_FILE), and no other reading of it may be tried.
+bool has_twins(const Choice& choice);
+
 } // namespace entry_choice

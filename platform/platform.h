@@ -21,6 +21,7 @@ enum class Outcome : uint8_t {
     dos_error,      // code is an extended DOS error code (as function 59h gives it)
     dos2_error,     // code is what a DOS 2 function returned itself (no function 59h there)
     critical_error, // code is the low four bits of a critical-error code (interrupt 24h)
+    named_no_file,  // no DOS code: see NAMED_NO_FILE
 };
 
 struct DosStatus {
@@ -29,6 +30,13 @@ struct DosStatus {
 };
 
 constexpr DosStatus SUCCESS = {Outcome::success, 0};
+
+// A search's answer for a name that something answers to, but no one normal file: twins that
+// fold alike with it while no entry is spelled so (in its last part or a directory on its way),
+// or the entry spelled or folding like it is one the search may not give (a directory, a hidden
+// file, a pipe, a link to nothing). The name names no file, and no other reading of it may be
+// tried, for that could reach another person's. DOS never gives it.
+constexpr DosStatus NAMED_NO_FILE = {Outcome::named_no_file, 0};
 
 inline bool succeeded(DosStatus status) {
     return status.outcome == Outcome::success;
@@ -61,8 +69,10 @@ void write_error_line(const uint8_t* bytes, uint16_t count);
 [[noreturn]] void exit_refused();
 
 // The command tail as DOS counts it: the characters typed after the program's name, starting
-// with the blank that separated them, without the closing carriage return. Copies at most
-// `capacity` bytes into `tail` and returns the full length, which may exceed `capacity`.
+// with the blank that separated them, without the closing carriage return. Where a name may
+// begin with blanks (POSIX, Windows), that one blank is all that separates: every byte after it
+// is the name as given. Copies at most `capacity` bytes into `tail` and returns the full
+// length, which may exceed `capacity`.
 size_t command_tail(uint8_t* tail, size_t capacity);
 
 // True once for every Ctrl+Break (or interrupt signal) caught since the last call.
@@ -130,7 +140,10 @@ struct FoundEntry {
 };
 
 // Finds the first entry matching `pattern` ("*" and "?" act as wildcards) whose attributes
-// fit `attribute` (0: normal files only). Any failure, no match included, is a status.
+// fit `attribute` (0: normal files only). Any failure, no match included, is a status: a name
+// that answers to something but no normal file gives NAMED_NO_FILE, and a directory that cannot be
+// listed for want of handles or memory gives that want (DOS codes 4 and 8), never no match, for
+// what it holds is unknown.
 DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& entry);
 
 // Finds the next match of the search that find_first began.

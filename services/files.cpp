@@ -27,6 +27,26 @@ constexpr uint8_t LAST_DOS2_CODE = 19;    // DOS 2 had no codes beyond; higher o
 constexpr uint8_t LAST_SHARING_CODE = 33; // sharing and lock violations
 constexpr FailureNumber SHARING_FAILURE = 70;
 constexpr FailureNumber LATER_CODE_FAILURE = 75;
+constexpr uint8_t FILE_NOT_FOUND_CODE = 2;
+constexpr uint8_t TOO_MANY_OPEN_FILES_CODE = 4;
+constexpr uint8_t INSUFFICIENT_MEMORY_CODE = 8;
+
+// A want of handles or memory, which says nothing of what a directory holds.
+bool is_shortage(platform::DosStatus status) {
+    return (status.outcome == platform::Outcome::dos_error ||
+            status.outcome == platform::Outcome::dos2_error) &&
+           (status.code == TOO_MANY_OPEN_FILES_CODE || status.code == INSUFFICIENT_MEMORY_CODE);
+}
+
+Search search_for(platform::DosStatus status) {
+    if (status.outcome == platform::Outcome::named_no_file) {
+        return Search{Found::no_file, 0};
+    }
+    if (is_shortage(status)) {
+        return Search{Found::undecided, failure_for(status)};
+    }
+    return Search{Found::none, 0};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Open-file records.
@@ -140,8 +160,9 @@ uint8_t ascii_upper(uint8_t byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 'a' + 'A') : byte;
 }
 
-// The index of the device whose name the name begins with, a to z counted as A to Z, or
-// DEVICE_NAME_COUNT. The name itself stays as typed for the platform's lookup.
+// The index of the device that the whole name names, a to z counted as A to Z, or
+// DEVICE_NAME_COUNT. A longer name that begins so is a file's, which the platform finds by
+// its own rules: a colon is an ordinary character of a POSIX name.
 FileKind device_named(const NameArea& area) {
     for (FileKind kind = 0; kind < DEVICE_NAME_COUNT; ++kind) {
         uint8_t same = 0;
@@ -149,7 +170,7 @@ FileKind device_named(const NameArea& area) {
                ascii_upper(area.bytes[same]) == DEVICE_NAMES[kind][same]) {
             ++same;
         }
-        if (same == DEVICE_NAME_LENGTH) {
+        if (same == DEVICE_NAME_LENGTH && area.bytes[same] == 0) {
             return kind;
         }
     }
@@ -434,6 +455,8 @@ FailureNumber failure_for(platform::DosStatus status) {
             return DOS_ERROR_FAILURES[status.code];
         }
         return status.code <= LAST_SHARING_CODE ? SHARING_FAILURE : LATER_CODE_FAILURE;
+    case platform::Outcome::named_no_file:
+        return DOS_ERROR_FAILURES[FILE_NOT_FOUND_CODE];
     case platform::Outcome::success:
         break;
     }
@@ -450,7 +473,8 @@ void start_files() {
     open_files = pool::NO_BLOCK;
 }
 
-Text find_file(const Text& name, uint16_t attribute) {
+Text find_file(const Text& name, uint16_t attribute, Search& search) {
+    search = Search{};
     NameArea area;
     if (length(name) == 0 || !copy_name(name, area)) {
         return Text{};
@@ -467,8 +491,10 @@ Text find_file(const Text& name, uint16_t attribute) {
         status = platform::find_next(entry);
     }
     if (!platform::succeeded(status)) {
+        search = search_for(status);
         return Text{};
     }
+    search.found = Found::entry;
     uint16_t count = 0;
     while (count < sizeof entry.name && entry.name[count] != 0) {
         ++count;

@@ -15,9 +15,24 @@ constexpr uint16_t NORMAL_FILES = 0; // the search attribute that finds normal f
 // Starts with no open file; the process frame calls it when the pool starts.
 void start_files();
 
+// What a search for a name came to.
+enum class Found : uint8_t {
+    entry,     // an entry matches the name
+    none,      // nothing matches, or the search failed: the name may be read another way
+    no_file,   // something answers to the name, but no one normal file (twins, a directory,
+               // a pipe): no other reading of it may be tried, for that could reach another
+    undecided, // the directory could not be listed for want of handles or memory, so what
+               // it holds is unknown
+};
+
+struct Search {
+    Found found = Found::none;
+    FailureNumber want = 0; // for Found::undecided: the failure of that want (67 or 7)
+};
+
 // The name of the first entry that matches `name` (with "*" and "?"), or the empty text when
-// there is none or the search fails for any reason.
-Text find_file(const Text& name, uint16_t attribute);
+// there is none; `search` says which, and why none.
+Text find_file(const Text& name, uint16_t attribute, Search& search);
 
 // The lowest number from 1 that no open file carries.
 FileNumber free_file_number();

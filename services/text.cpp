@@ -144,11 +144,7 @@ Text command_tail() {
         return tail;
     }
     platform::command_tail(writable_bytes(tail), full_length);
-    uint16_t blanks = 0;
-    while (blanks < full_length && bytes_of(tail)[blanks] == BLANK) {
-        ++blanks;
-    }
-    drop_front(tail, blanks);
+    drop_front(tail, bytes_of(tail)[0] == BLANK ? 1 : 0);
     return tail;
 }
 

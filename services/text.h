@@ -50,7 +50,8 @@ void keep_front(Text& text, uint16_t count);
 // The bytes of a text for filling; valid until the next operation that makes a text.
 uint8_t* writable_bytes(Text& text);
 
-// The characters typed after the program's name, leading blanks removed.
+// The characters typed after the program's name, without the blank that separated them: the
+// name as given, any further blanks before it included.
 Text command_tail();
 
 // `text` without the bytes at its start (or end) that occur anywhere in `set`.

@@ -129,6 +129,11 @@ size_t length_of(const uint8_t* name, size_t& last_part) {
     return length;
 }
 
+// A want of descriptors or memory, which says nothing of what a directory holds.
+bool is_shortage(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOMEM;
+}
+
 // A directory's entries, read through a stream of its own; null when it cannot be opened,
 // with errno saying why.
 DIR* list_directory(int directory, const char* path) {
@@ -169,12 +174,13 @@ const char* directory_of(const Path& path) {
 }
 
 // The spelling under which `directory` holds what `component` (at most NAME_MAX bytes) names:
-// the entry that entry_choice chooses, else the component as typed. No entry has that spelling
-// then, so a name whose folded twins leave it unclear which is meant names none of them, just
-// as one that matches no entry. A directory that cannot be listed hides all but the typed
+// the entry that entry_choice chooses, else the component as typed, which no entry has then.
+// Folded twins that leave it unclear which is meant are NAMED_NO_FILE, and a directory that
+// cannot be listed for want of descriptors or memory is that want: neither may pass for a
+// name that matches no entry. A directory that may not be listed hides all but the typed
 // spelling. The directory is `directory` within the directory `at` (AT_FDCWD, or a descriptor).
-void choose_entry(int at, const char* directory, const uint8_t* component, size_t count,
-                  char (&chosen)[NAME_MAX + 1]) {
+DosStatus choose_entry(int at, const char* directory, const uint8_t* component, size_t count,
+                       char (&chosen)[NAME_MAX + 1]) {
     char alike[NAME_MAX + 1] = "";
     entry_choice::Choice choice{component, count, name_match::ByteNames::code_page_437};
     if (DIR* listing = list_directory(at, directory)) {
@@ -188,6 +194,11 @@ void choose_entry(int at, const char* directory, const uint8_t* component, size_
             }
         }
         system_calls.closedir(listing);
+    } else if (is_shortage(errno)) {
+        return posix::status_for_errno(errno);
+    }
+    if (entry_choice::has_twins(choice)) {
+        return platform::NAMED_NO_FILE;
     }
     if (entry_choice::chosen(choice) == entry_choice::Chosen::alike) {
         std::strcpy(chosen, alike);
@@ -195,29 +206,31 @@ void choose_entry(int at, const char* directory, const uint8_t* component, size_
         std::memcpy(chosen, component, count);
         chosen[count] = '\0';
     }
+    return platform::SUCCESS;
 }
 
 // Adds to `path` the spelling under which its directory holds what `component` names. The
 // spelling as typed is the common one, so it is tried with one status call first; only when
 // nothing answers to it is the directory listed. Either way the spelling is the one
-// choose_entry gives.
-bool add_resolved(Path& path, const uint8_t* component, size_t count) {
-    if (count > NAME_MAX) {
-        return false; // no directory holds an entry of that name
+// choose_entry gives, and what keeps it from giving one is the answer.
+DosStatus add_resolved(Path& path, const uint8_t* component, size_t count) {
+    // No directory holds an entry of a longer name.
+    if (count > NAME_MAX || !add_to_path(path, as_chars(component), count)) {
+        return PATH_NOT_FOUND;
     }
-    const size_t directory_length = path.length;
-    if (!add_to_path(path, as_chars(component), count)) {
-        return false;
-    }
+    const size_t directory_length = path.length - count;
     struct stat status;
     if (system_calls.fstatat(AT_FDCWD, path.bytes, &status, 0) == 0) {
-        return true;
+        return platform::SUCCESS;
     }
     path.length = directory_length;
     path.bytes[directory_length] = '\0';
     char chosen[NAME_MAX + 1];
-    choose_entry(AT_FDCWD, directory_of(path), component, count, chosen);
-    return add_to_path(path, chosen, std::strlen(chosen));
+    const DosStatus choice = choose_entry(AT_FDCWD, directory_of(path), component, count, chosen);
+    if (!platform::succeeded(choice)) {
+        return choice;
+    }
+    return add_to_path(path, chosen, std::strlen(chosen)) ? platform::SUCCESS : PATH_NOT_FOUND;
 }
 
 bool is_dot_component(const uint8_t* component, size_t count) {
@@ -226,8 +239,9 @@ bool is_dot_component(const uint8_t* component, size_t count) {
 }
 
 // Resolves every component of `name` before `end`; a separator at `end` stays in the path,
-// so that a name ending in one can only ever name a directory.
-bool resolve(const uint8_t* name, size_t end, Path& path) {
+// so that a name ending in one can only ever name a directory. A path too long for the system
+// is PATH_NOT_FOUND; a component that cannot be resolved gives its answer.
+DosStatus resolve(const uint8_t* name, size_t end, Path& path) {
     path.length = 0;
     path.bytes[0] = '\0';
     size_t at = 0;
@@ -245,21 +259,23 @@ bool resolve(const uint8_t* name, size_t end, Path& path) {
         if (stop > at) {
             if (path.length > 0 && path.bytes[path.length - 1] != '/' &&
                 !add_to_path(path, "/", 1)) {
-                return false;
+                return PATH_NOT_FOUND;
             }
-            const bool added = is_dot_component(name + at, stop - at)
-                                   ? add_to_path(path, as_chars(name + at), stop - at)
-                                   : add_resolved(path, name + at, stop - at);
-            if (!added) {
-                return false;
+            const DosStatus added =
+                is_dot_component(name + at, stop - at)
+                    ? (add_to_path(path, as_chars(name + at), stop - at) ? platform::SUCCESS
+                                                                         : PATH_NOT_FOUND)
+                    : add_resolved(path, name + at, stop - at);
+            if (!platform::succeeded(added)) {
+                return added;
             }
         }
         at = stop;
     }
-    if (end > 0 && is_separator(name[end - 1]) && path.length > 1) {
-        return add_to_path(path, "/", 1);
+    if (end > 0 && is_separator(name[end - 1]) && path.length > 1 && !add_to_path(path, "/", 1)) {
+        return PATH_NOT_FOUND;
     }
-    return true;
+    return platform::SUCCESS;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,8 +323,7 @@ bool open_searched_directory() {
     }
     // A shortage says nothing of the permission, which is then asked alone, for the
     // effective user as the open would have.
-    return (errno == EMFILE || errno == ENFILE || errno == ENOMEM) &&
-           system_calls.euidaccess(path, R_OK) == 0;
+    return is_shortage(errno) && system_calls.euidaccess(path, R_OK) == 0;
 }
 
 // Where the searched directory's `entry` is reached: the name relative to `at`.
@@ -332,6 +347,14 @@ Place place_of(const char* entry) {
 bool status_of(const char* entry, struct stat& status) {
     const Place place = place_of(entry);
     return place.name != nullptr && system_calls.fstatat(place.at, place.name, &status, 0) == 0;
+}
+
+// Whether the searched directory holds `entry` at all, a link to nothing included.
+bool is_entry(const char* entry) {
+    const Place place = place_of(entry);
+    struct stat status;
+    return place.name != nullptr &&
+           system_calls.fstatat(place.at, place.name, &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 DIR* list_searched_directory() {
@@ -399,29 +422,33 @@ DosStatus next_match(platform::FoundEntry& found) {
 
 // The one entry that a name without wildcards names, spelled as the open will spell it: as
 // typed when that answers with one status call, else as choose_entry picks it from the
-// listing.
+// listing. An entry that answers but is no normal file names no file.
 DosStatus named_entry(const uint8_t* part, size_t part_length, platform::FoundEntry& found) {
     std::memcpy(search.entry, part, part_length);
     search.entry[part_length] = '\0';
     struct stat status;
     bool has_status = status_of(search.entry, status);
     if (!has_status) {
-        if (search.directory >= 0) {
-            choose_entry(search.directory, ".", part, part_length, search.entry);
-        } else {
-            choose_entry(AT_FDCWD, directory_of(search.path), part, part_length, search.entry);
+        const DosStatus choice =
+            search.directory >= 0
+                ? choose_entry(search.directory, ".", part, part_length, search.entry)
+                : choose_entry(AT_FDCWD, directory_of(search.path), part, part_length,
+                               search.entry);
+        if (!platform::succeeded(choice)) {
+            return choice;
         }
         has_status = status_of(search.entry, status);
     }
     const bool dot_entry = is_dot_entry(search.entry);
-    if (!has_status || is_hidden(search.entry, dot_entry) || !entry_counts(status, dot_entry)) {
-        return NO_MORE_FILES;
+    if (has_status && !is_hidden(search.entry, dot_entry) && entry_counts(status, dot_entry)) {
+        return give_found(search.entry, found);
     }
-    return give_found(search.entry, found);
+    return is_entry(search.entry) ? platform::NAMED_NO_FILE : NO_MORE_FILES;
 }
 
 // Opens what the open of `name` means: the entry that the search of that very name found,
-// once, in the directory it searched; any other name is looked up anew.
+// once, in the directory it searched; any other name is looked up anew, and a name that names
+// no file is none there, as DOS would answer.
 int open_named(const uint8_t* name, DosStatus& refused) {
     constexpr int FLAGS = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (search.name[0] != '\0' && std::strcmp(search.name, as_chars(name)) == 0) {
@@ -433,8 +460,11 @@ int open_named(const uint8_t* name, DosStatus& refused) {
     }
     Path path;
     size_t last_part = 0;
-    if (!resolve(name, length_of(name, last_part), path)) {
-        refused = PATH_NOT_FOUND;
+    refused = resolve(name, length_of(name, last_part), path);
+    if (refused.outcome == Outcome::named_no_file) {
+        refused = FILE_NOT_FOUND;
+    }
+    if (!succeeded(refused)) {
         return -1;
     }
     const int descriptor = system_calls.openat(AT_FDCWD, path.bytes, FLAGS);
@@ -465,8 +495,12 @@ DosStatus find_first(const uint8_t* pattern, uint16_t attribute, FoundEntry& ent
     const size_t length = length_of(pattern, last_part);
     const uint8_t* part = pattern + last_part;
     const size_t part_length = length - last_part;
-    if (part_length > NAME_MAX || !resolve(pattern, last_part, search.path)) {
+    if (part_length > NAME_MAX) {
         return PATH_NOT_FOUND;
+    }
+    const DosStatus resolved = resolve(pattern, last_part, search.path);
+    if (!succeeded(resolved)) {
+        return resolved;
     }
     // A directory the search may not read hides every entry, even one spelled as typed.
     if (!open_searched_directory()) {

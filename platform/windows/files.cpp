@@ -239,7 +239,7 @@ bool typed_entry(const WideName& folder, const char* part, size_t count, WIN32_F
 }
 
 // The entry of `folder` that a part without wildcards names, as entry_choice decides; none,
-// NO_MORE_FILES, when no entry folds alike or twins do.
+// NO_MORE_FILES, when no entry folds alike; NAMED_NO_FILE when twins do.
 DosStatus choose_entry(const WideName& folder, const char* part, size_t count,
                        WIN32_FIND_DATAW& chosen) {
     DosStatus status;
@@ -271,6 +271,9 @@ DosStatus choose_entry(const WideName& folder, const char* part, size_t count,
     if (error != ERROR_NO_MORE_FILES) {
         return windows::status_for_error(error);
     }
+    if (entry_choice::has_twins(choice)) {
+        return platform::NAMED_NO_FILE;
+    }
     return entry_choice::chosen(choice) == entry_choice::Chosen::none ? NO_MORE_FILES
                                                                       : platform::SUCCESS;
 }
@@ -284,7 +287,7 @@ bool is_dot_part(const char* part, size_t count) {
 }
 
 // Adds to `folder` a folder part in the spelling of the entry it names, "." and ".." as typed,
-// and "\" after it. A part that names no entry, or twins, leaves the path not found.
+// and "\" after it. A part that names no entry leaves the path not found; twins, NAMED_NO_FILE.
 DosStatus add_folder_part(WideName& folder, const char* part, size_t count) {
     WIN32_FIND_DATAW chosen;
     if (is_dot_part(part, count)) {
@@ -403,7 +406,7 @@ DosStatus find_named(const NameArea& area, platform::FoundEntry& found) {
     }
     EntryName name;
     if (!kind_wanted(chosen) || !entry_name(chosen, name)) {
-        return NO_MORE_FILES;
+        return platform::NAMED_NO_FILE; // an entry answers, but no normal file
     }
     give_name(name.bytes, name.length, found);
     search.named = area;
@@ -443,7 +446,9 @@ DosStatus path_to_open(const NameArea& area, WideName& path, bool& device) {
     }
     WIN32_FIND_DATAW entry;
     const DosStatus status = entry_path(area, path, entry);
-    return is_no_more_files(status) ? FILE_NOT_FOUND : status;
+    // A name that names no file is none to an open, as DOS would answer.
+    return is_no_more_files(status) || status.outcome == Outcome::named_no_file ? FILE_NOT_FOUND
+                                                                                : status;
 }
 
 // The handle got is what is read, so it is what is checked: an entry that is anything but a

@@ -115,7 +115,7 @@ TEST(FoldedNames, TheSevenLettersFoldBothWaysInEitherKindOfName) {
                                              std::pair{letter.small_byte, letter.capital_byte}}) {
             EXPECT_TRUE(folds_alike("x" + small + ".txt", "X" + capital + ".TXT"));
             EXPECT_TRUE(folds_alike("X" + capital + ".TXT", "x" + small + ".txt"));
-            EXPECT_TRUE(folds_alike(capital, capital));
+            EXPECT_TRUE(folds_alike(capital, small));
             EXPECT_FALSE(folds_alike(small, small + small));
         }
         EXPECT_FALSE(folds_alike(letter.small, letter.small_byte)); // the letter, other kinds
@@ -352,6 +352,13 @@ TEST_F(Directory, SearchAndOpenTakeTheSameEntryOrNone) {
         EXPECT_EQ(found(c.typed),
                   c.chosen.empty() ? std::vector<std::string>{} : std::vector{last_part});
         if (c.typed.find('?') == std::string::npos) {
+            // The open follows the search at once. A file spelled as typed that comes after
+            // the search found another spelling is what a second lookup would take.
+            platform::FoundEntry entry;
+            platform::find_first(reinterpret_cast<const uint8_t*>(c.typed.c_str()), 0, entry);
+            if (!c.chosen.empty() && c.chosen != c.typed) {
+                file(c.typed, "came after the search");
+            }
             const std::string opened = contents_of(c.typed);
             if (c.chosen.empty()) {
                 EXPECT_EQ(opened[0], '<') << "opened " << opened;

@@ -490,23 +490,28 @@ TEST_F(InProcess, AFileIsReadWhateverItsDescriptorNumber) {
 
 // With every descriptor taken, the search asks whether the directory may be listed without
 // one, so that the open of the file is what fails, as it would if descriptors ran out there.
+// A name that only folds like the file's needs the listing that cannot be made, which is no
+// proof that nothing answers to it: the want is reported the same.
 TEST_F(InProcess, WithEveryDescriptorTakenTheOpenReportsIt) {
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    rlimit lowered = limit;
-    lowered.rlim_cur = 64; // so that few opens take every descriptor
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
-    std::vector<int> taken;
-    for (int descriptor; (descriptor = ::open("/dev/null", O_RDONLY)) >= 0;) {
-        taken.push_back(descriptor);
+    for (const char* name : {"birth.txt", "BIRTH.TXT"}) {
+        SCOPED_TRACE(name);
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+        rlimit lowered = limit;
+        lowered.rlim_cur = 64; // so that few opens take every descriptor
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        std::vector<int> taken;
+        for (int descriptor; (descriptor = ::open("/dev/null", O_RDONLY)) >= 0;) {
+            taken.push_back(descriptor);
+        }
+        const Outcome outcome = run({}, {name});
+        for (int descriptor : taken) {
+            ::close(descriptor);
+        }
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+        EXPECT_EQ(outcome.exit_code, 254);
+        EXPECT_EQ(outcome.report, "Error 67 at pgm-ctr: 572");
     }
-    const Outcome outcome = run({});
-    for (int descriptor : taken) {
-        ::close(descriptor);
-    }
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
-    EXPECT_EQ(outcome.exit_code, 254);
-    EXPECT_EQ(outcome.report, "Error 67 at pgm-ctr: 572");
 }
 
 // Neither ends the run with a report. A clock that cannot be read gives a date that no rule
@@ -586,7 +591,9 @@ TEST_F(InProcess, APartSpelledAsItExistsIsNeverListed) {
 // A name is looked up once, by the search: as typed with one status call, and only when
 // nothing answers to that spelling by listing its directory; the open takes the entry the
 // search found. A directory the search may not list hides every entry, even the one spelled
-// as typed; a listing that cannot be read hides every entry but that one.
+// as typed; a listing that cannot be read hides every entry but that one. A listing that
+// cannot be made for want of descriptors or memory proves nothing absent: the want is
+// reported as the open of the name reports it.
 TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
     struct Case {
         Interference interference;
@@ -595,7 +602,9 @@ TEST_F(InProcess, ADirectoryThatCannotBeReadHidesWhatIsNotSpelledAsTyped) {
         std::string report;
     };
     const Case cases[] = {
-        {{Call::fdopendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, ""},
+        {{Call::fdopendir, 1, nullptr, EMFILE}, "BIRTH.TXT", 254, "Error 67 at pgm-ctr: 572"},
+        {{Call::fdopendir, 1, nullptr, ENOMEM}, "BIRTH.TXT", 254, "Error 7 at pgm-ctr: 572"},
+        {{Call::open_directory, 2, nullptr, ENFILE}, "BIRTH.TXT", 254, "Error 67 at pgm-ctr: 572"},
         {{Call::readdir, 1, nullptr, EIO}, "BIRTH.TXT", 254, ""},
         {{Call::open_directory, 1, nullptr, EACCES, true}, "BIRTH.TXT", 254, ""},
         {{Call::fstatat, 2, nullptr, EACCES}, "BIRTH.TXT", 254, ""}, // the entry found

@@ -225,12 +225,93 @@ TEST(Program, FindsNoFileInWhatIsNoNormalFile) {
     }
 }
 
-TEST(Program, ATailOfLineEndsOnlyIsNoName) {
-    Scratch scratch;
-    for (const char* tail : {"\r\n\r", "\n", "\r"}) {
-        const harness::RunResult result = run_at("2003-06-15", {tail}, scratch.path);
-        EXPECT_EQ(result.exit_code, 254);
+// A tail of line ends only is the name of the file spelled so, and of no other: the cleaned
+// reading, empty, names nothing. Each folder holds adults' records under the other tails.
+TEST(Program, ATailOfLineEndsOnlyNamesOnlyTheFileSpelledSo) {
+    const std::string tails[] = {"\r\n\r", "\n", "\r"};
+    for (const std::string& tail : tails) {
+        SCOPED_TRACE(testing::PrintToString(tail));
+        for (const bool spelled : {true, false}) {
+            Scratch scratch;
+            for (const std::string& other : tails) {
+                if (other != tail) {
+                    scratch.write(other, numbered_lines(31) + "06/15/85\r\n");
+                } else if (spelled) {
+                    scratch.write(other, numbered_lines(31) + "06/15/20\r\n");
+                }
+            }
+            const harness::RunResult result = run_at("2026-12-23", {tail}, scratch.path);
+            EXPECT_EQ(result.exit_code, spelled ? 1 : 254);
+            expect_cleared_except_report(result.screen, "");
+        }
+    }
+}
+
+// The name as given is looked up first, blanks before it and line ends at its ends included,
+// by the rules of case; only when no entry is spelled or folds like it is the name cleaned of
+// them and looked up again. A name as given that answers to twins, or to no normal file,
+// names no file, whatever the cleaned name would reach. Each folder holds an adult's record
+// under the cleaned name.
+TEST(Program, LooksTheNameUpAsGivenBeforeItsCleanedReading) {
+    struct Case {
+        std::string files;
+        std::vector<std::string> arguments;
+        int exit_code;
+    };
+    const std::string blank = " rec2=birth 06/15/20;rec2=birth 06/15/80";
+    const std::string twins = " rec2=birth 06/15/20; Rec2=birth 06/15/20;rec2=birth 06/15/80";
+    const Case cases[] = {
+        {blank, {" rec2"}, 1},
+        {blank, {"", "rec2"}, 1}, // an empty argument, then the blank that joins the next
+        {blank, {" REC2"}, 1},    // folds like " rec2"
+        {"rec\n=birth 06/15/20;rec=birth 06/15/80", {"rec\n"}, 1},
+        {"\r\nrec=birth 06/15/20;rec=birth 06/15/80", {"\r\nrec"}, 1},
+        {"rec=birth 06/15/80", {"\r\nrec"}, 0}, // nothing spelled so: the cleaned name
+        {"rec2=birth 06/15/80", {" rec2"}, 0},
+        {"rec2=birth 06/15/80", {"rec2\r\n"}, 0},
+        {"rec2=birth 06/15/80", {"  REC2\r"}, 0},
+        {twins, {" REC2"}, 254},
+        {" rec2=dir;rec2=birth 06/15/80", {" rec2"}, 254}, // answers, but is no normal file
+        {"rec\n=link missing;rec=birth 06/15/80", {"REC\n"}, 254},
+        {" recs\\x=birth 06/15/20; RECS\\x=birth 06/15/20;recs\\x=birth 06/15/80",
+         {" Recs/x"},
+         254}, // twins of a folder on the way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        Scratch scratch;
+        make_files(scratch, c.files);
+        const harness::RunResult result = run_at("2026-12-23", c.arguments, scratch.path);
+        EXPECT_EQ(result.exit_code, c.exit_code);
         expect_cleared_except_report(result.screen, "");
+    }
+}
+
+// A device is a whole name: one that only begins with a device's five characters is the name
+// of a file, a colon being an ordinary character of a Linux name. Standard input holds an
+// adult's record, which the keyboard would read.
+TEST(Program, ANameThatBeginsLikeADeviceIsTheFileItNames) {
+    const std::tuple<std::string, std::string, int> cases[] = {
+        {"kybd:minor.txt=birth 06/15/20", "kybd:minor.txt", 1},
+        {"KYBD:\\birth.txt=birth 06/15/20", "KYBD:/birth.txt", 1},
+        {"null:x.txt=birth 06/15/85", "null:x.txt", 0},
+        {"com1:x.txt=birth 06/15/85", "com1:x.txt", 0},
+        {"kybd:=empty", "kybd:minor.txt", 254}, // no such file: the keyboard is not read
+    };
+    for (const auto& [files, name, exit_code] : cases) {
+        SCOPED_TRACE(name);
+        Scratch scratch;
+        make_files(scratch, files);
+        harness::RunOptions options;
+        options.argv = {AGECHECK_BINARY, name};
+        options.env = harness::faked_clock("2026-12-23 12:00:00");
+        options.cwd = scratch.path.string();
+        options.with_terminal = false;
+        options.stdin_data = numbered_lines(31) + "06/15/85\r\n";
+        const harness::RunResult result = harness::run(options);
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_code, exit_code);
+        EXPECT_EQ(result.stderr_bytes, "");
     }
 }
 

@@ -258,11 +258,11 @@ struct OpenCase {
 
 TEST(OpenInput, MakesItsChecksInOrder) {
     const OpenCase cases[] = {
-        {"F", "", 128, 54},       {"F", "X", 128, 54},       {"F", "O", 128, 54},
-        {"", "I", 128, 64},       {"F*", "I", 128, 64},      {"?", "I", 0, 64},
-        {"F", "I", 0, 5},         {"F", "I", -1, 5},         {"MISSING", "I", 128, 53},
-        {"COM1:", "I", 128, 244}, {"com4:x", "I", 128, 244}, {"NULL:", "I", 128, 54},
-        {"LPT3:", "I", 128, 54},  {"CONS:", "I", 128, 54},   {"X", "", 0, 54},
+        {"F", "", 128, 54},       {"F", "X", 128, 54},      {"F", "O", 128, 54},
+        {"", "I", 128, 64},       {"F*", "I", 128, 64},     {"?", "I", 0, 64},
+        {"F", "I", 0, 5},         {"F", "I", -1, 5},        {"MISSING", "I", 128, 53},
+        {"COM1:", "I", 128, 244}, {"com4:", "I", 128, 244}, {"NULL:", "I", 128, 54},
+        {"LPT3:", "I", 128, 54},  {"CONS:", "I", 128, 54},  {"X", "", 0, 54},
     };
     for (const OpenCase& c : cases) {
         fake::reset();
@@ -283,10 +283,23 @@ TEST(OpenInput, TakesModeByItsFirstLetterInEitherCaseAndNamesAsTyped) {
 }
 
 TEST(OpenInput, AcceptsTheKeyboardInEitherCaseWithoutAHandle) {
-    for (const char* name : {"KYBD:", "kybd:", "Kybd:file"}) {
+    for (const char* name : {"KYBD:", "kybd:", "kYbD:"}) {
         open_input(2, text(name), text("I"), 128);
         EXPECT_EQ(fake::machine().open_handles, 0) << name;
         close_file(2);
+    }
+}
+
+// A device is a whole name: a longer one that begins with a device's five characters names a
+// file, opened and read as any other.
+TEST(OpenInput, TakesANameThatOnlyBeginsLikeADeviceForAFile) {
+    for (const char* name :
+         {"kybd:minor.txt", "KYBD:/birth.txt", "null:x.txt", "COM1:x.txt", "lpt3:\\x", "KYBD: "}) {
+        fake::reset();
+        fake::machine().files[name] = fake::File{"file\r"};
+        open_input(1, text(name), text("I"), 128);
+        EXPECT_EQ(fake::machine().open_handles, 1) << name;
+        EXPECT_EQ(string_of(read_line(1)), "file") << name;
     }
 }
 
@@ -319,16 +332,42 @@ TEST(FileNumbers, GiveTheLowestFreeNumber) {
     EXPECT_EQ(pool::live_blocks(), 0);
 }
 
-TEST(FindFile, GivesTheFoundNameOrEmptyOnAnyFailure) {
-    fake::machine().files["A.TXT"] = fake::File{"x"};
-    EXPECT_EQ(string_of(find_file(text("A.TXT"), NORMAL_FILES)), "A.TXT");
-    EXPECT_EQ(string_of(find_file(text("B.TXT"), NORMAL_FILES)), "");
-    EXPECT_EQ(string_of(find_file(text("DIR\\"), NORMAL_FILES)), ""); // searched as DIR\*.*
-    EXPECT_EQ(string_of(find_file(Text{}, NORMAL_FILES)), "");
-    EXPECT_EQ(string_of(find_file(text(std::string(300, 'A')), NORMAL_FILES)), "");
-    fake::machine().calls.clear();
-    fake::machine().faults = {{fake::Call::find_first, 1, {platform::Outcome::critical_error, 2}}};
-    EXPECT_EQ(string_of(find_file(text("A.TXT"), NORMAL_FILES)), "");
+// Only a name that answers to no one normal file and a want of handles or memory keep a name
+// from being read another way.
+TEST(FindFile, GivesTheFoundNameOrEmptyAndWhyItFoundNone) {
+    using platform::Outcome;
+    struct Case {
+        std::string name;
+        platform::DosStatus answer; // what find_first answers, SUCCESS for the machine's own
+        std::string found_name;
+        Found found;
+        FailureNumber want;
+    };
+    const Case cases[] = {
+        {"A.TXT", platform::SUCCESS, "A.TXT", Found::entry, 0},
+        {"B.TXT", platform::SUCCESS, "", Found::none, 0},
+        {"DIR\\", platform::SUCCESS, "", Found::none, 0}, // searched as DIR\*.*
+        {"", platform::SUCCESS, "", Found::none, 0},
+        {std::string(300, 'A'), platform::SUCCESS, "", Found::none, 0},
+        {"A.TXT", {Outcome::critical_error, 2}, "", Found::none, 0},
+        {"A.TXT", {Outcome::dos_error, 3}, "", Found::none, 0},
+        {"A.TXT", platform::NAMED_NO_FILE, "", Found::no_file, 0},
+        {"A.TXT", {Outcome::dos_error, 4}, "", Found::undecided, 67},
+        {"A.TXT", {Outcome::dos_error, 8}, "", Found::undecided, 7},
+        {"A.TXT", {Outcome::dos2_error, 4}, "", Found::undecided, 67},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 8) + " " + std::to_string(c.answer.code));
+        fake::reset();
+        fake::machine().files["A.TXT"] = fake::File{"x"};
+        if (!platform::succeeded(c.answer)) {
+            fake::machine().faults = {{fake::Call::find_first, 1, c.answer}};
+        }
+        Search search;
+        EXPECT_EQ(string_of(find_file(text(c.name), NORMAL_FILES, search)), c.found_name);
+        EXPECT_EQ(search.found, c.found);
+        EXPECT_EQ(search.want, c.want);
+    }
 }
 
 TEST(FindFile, AddsAnyFileToADriveOrDirectoryName) {
@@ -339,7 +378,8 @@ TEST(FindFile, AddsAnyFileToADriveOrDirectoryName) {
         {"A:B", "A:B"},
         {"b\x84r\\", "b\x84r\\*.*"}}; // the spelling as typed
     for (const auto& [name, pattern] : searches) {
-        find_file(text(name), NORMAL_FILES);
+        Search search;
+        find_file(text(name), NORMAL_FILES, search);
         EXPECT_EQ(fake::machine().last_search, pattern);
     }
 }

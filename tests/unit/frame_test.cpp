@@ -34,7 +34,7 @@ TEST(FileName, IsTheTailWithoutLeadingBlanksAndLineEndsAsTyped) {
     };
     for (const TailCase& c : cases) {
         fake::machine().command_tail = c.typed;
-        EXPECT_EQ(string_of(file_name_from_tail(command_tail())), c.file_name) << c.typed;
+        EXPECT_EQ(string_of(cleaned_name(command_tail(), name_cleaning())), c.file_name) << c.typed;
     }
 }
 
