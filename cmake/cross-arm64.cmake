@@ -1,5 +1,5 @@
-# cross-arm64.cmake - builds agecheck and its unit and platform tests for arm64 Linux (64-bit, little-endian) with
-# Debian's g++-aarch64-linux-gnu; the tests run under qemu-aarch64-static.
+# cross-arm64.cmake - builds agecheck and its unit and platform tests for arm64 Linux (64-bit,
+# little-endian) with Debian's g++-aarch64-linux-gnu, tested under qemu-aarch64-static.
 # Usage: cmake -S . -B build-arm64 --toolchain cmake/cross-arm64.cmake (tests/cross/run_cross)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CROSS_TRIPLE aarch64-linux-gnu)

@@ -1,5 +1,5 @@
-# cross-armhf.cmake - builds agecheck and its unit and platform tests for armhf Linux (32-bit ARM, hard float) with
-# Debian's g++-arm-linux-gnueabihf; the tests run under qemu-arm-static.
+# cross-armhf.cmake - builds agecheck and its unit and platform tests for armhf Linux (32-bit ARM,
+# hard float) with Debian's g++-arm-linux-gnueabihf, tested under qemu-arm-static.
 # Usage: cmake -S . -B build-armhf --toolchain cmake/cross-armhf.cmake (tests/cross/run_cross)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(CROSS_TRIPLE arm-linux-gnueabihf)

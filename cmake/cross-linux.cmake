@@ -10,5 +10,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No binfmt_misc is assumed: every foreign program is started through the emulator, which
-# finds the foreign dynamic loader and C library below -L.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CROSS_EMULATOR} -L /usr/${CROSS_TRIPLE})
+# finds the foreign dynamic loader below -L. The loader would still read the build host's
+# /etc/ld.so.cache, which can name the build host's own libraries of the same kind (its 32-bit
+# x86 C library in /lib32): the library path sends it to the cross C library first.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CROSS_EMULATOR} -L /usr/${CROSS_TRIPLE}
+    -E LD_LIBRARY_PATH=/usr/${CROSS_TRIPLE}/lib)

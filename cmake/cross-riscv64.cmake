@@ -1,5 +1,5 @@
-# cross-riscv64.cmake - builds agecheck and its unit and platform tests for riscv64 Linux (64-bit RISC-V) with
-# Debian's g++-riscv64-linux-gnu; the tests run under qemu-riscv64-static.
+# cross-riscv64.cmake - builds agecheck and its unit and platform tests for riscv64 Linux (64-bit
+# RISC-V, little-endian) with Debian's g++-riscv64-linux-gnu, tested under qemu-riscv64-static.
 # Usage: cmake -S . -B build-riscv64 --toolchain cmake/cross-riscv64.cmake (tests/cross/run_cross)
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(CROSS_TRIPLE riscv64-linux-gnu)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,8 +137,13 @@ void expect_cleared_except_report(const harness::Screen& screen, const std::stri
 TEST(ProgramCases, EveryRunGivesItsExitCodeAndReport) {
     std::ifstream table(CASES);
     ASSERT_TRUE(table) << CASES;
+    // A case fails when the test's failures grow during it; the counts end the test's output,
+    // where tests/cross/run_cross reads them for each host.
+    const testing::TestResult& outcome =
+        *testing::UnitTest::GetInstance()->current_test_info()->result();
     std::string line;
     int cases = 0;
+    int failed = 0;
     while (std::getline(table, line)) {
         if (line.empty() || line[0] == '#' || line.rfind("name\t", 0) == 0) {
             continue;
@@ -146,6 +152,7 @@ TEST(ProgramCases, EveryRunGivesItsExitCodeAndReport) {
         ASSERT_GE(field.size(), 5u) << line;
         const std::string report = field.size() > 5 ? field[5] : "";
         SCOPED_TRACE(field[0]);
+        const int failures_before = outcome.total_part_count();
         Scratch scratch;
         make_files(scratch, field[1]);
         const std::vector<std::string> arguments =
@@ -163,8 +170,10 @@ TEST(ProgramCases, EveryRunGivesItsExitCodeAndReport) {
             EXPECT_EQ(result.screen.cursor_col, 1);
         }
         ++cases;
+        failed += outcome.total_part_count() > failures_before ? 1 : 0;
     }
     EXPECT_GT(cases, 0);
+    std::printf("The shared table: %d cases passed, %d failed\n", cases - failed, failed);
 }
 
 TEST(Program, WithoutATerminalReportsOnStandardErrorAndDrawsNothing) {
