@@ -353,6 +353,16 @@ TEST(Program, OpensOnlyTheFileTheNameMeans) {
     }
 }
 
+// A run on "short.txt", whose 10 lines end before line 32: a failure report is due, on a
+// date that no answer depends on.
+harness::RunOptions short_file_run(const Scratch& scratch) {
+    harness::RunOptions options;
+    options.argv = {AGECHECK_BINARY, "short.txt"};
+    options.env = harness::faked_clock("2003-06-15 12:00:00");
+    options.cwd = scratch.path.string();
+    return options;
+}
+
 // "KYBD:" is the keyboard; the search for it looks for "KYBD:*.*", which the file "kybd:" in
 // the working directory answers. The keys are typed once the cleared screen has come.
 harness::RunOptions keyboard_run(const Scratch& scratch, const std::string& keys) {
@@ -431,10 +441,7 @@ TEST(Program, ClearsAndReportsOnATerminalOfAnySize) {
     for (const Size& size : sizes) {
         SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols) +
                      (size.reported ? "" : ", not reported"));
-        harness::RunOptions options;
-        options.argv = {AGECHECK_BINARY, "short.txt"};
-        options.env = harness::faked_clock("2003-06-15 12:00:00");
-        options.cwd = scratch.path.string();
+        harness::RunOptions options = short_file_run(scratch);
         options.rows = size.rows;
         options.cols = size.cols;
         options.reports_size = size.reported;
@@ -461,10 +468,7 @@ TEST(Program, ClearsAndReportsOnATerminalOfAnySize) {
 TEST(Program, ClearsAndReportsOnAHugeTerminalInTheBytesOfASmallOne) {
     Scratch scratch;
     scratch.write("short.txt", numbered_lines(10));
-    harness::RunOptions options;
-    options.argv = {AGECHECK_BINARY, "short.txt"};
-    options.env = harness::faked_clock("2003-06-15 12:00:00");
-    options.cwd = scratch.path.string();
+    harness::RunOptions options = short_file_run(scratch);
     options.prefill = "\x1b#8\x1b[44m\x1b[3;5H";
     const harness::RunResult small = harness::run(options);
     options.reports_size = false;
@@ -483,10 +487,7 @@ TEST(Program, ClearsAndReportsOnAHugeTerminalInTheBytesOfASmallOne) {
 TEST(Program, AnInterruptWhileOutputIsHeldCutsNothingShort) {
     Scratch scratch;
     scratch.write("short.txt", numbered_lines(10));
-    harness::RunOptions options;
-    options.argv = {AGECHECK_BINARY, "short.txt"};
-    options.env = harness::faked_clock("2003-06-15 12:00:00");
-    options.cwd = scratch.path.string();
+    harness::RunOptions options = short_file_run(scratch);
     options.prefill = "\x1b#8";
     options.hold_output = true;
     const harness::RunResult result = harness::run(options);
