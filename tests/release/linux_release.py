@@ -357,4 +357,8 @@ def linux_problems(release, version, epoch, cases, make_files, jobs):
             work = Path(scratch) / str(index)
             work.mkdir()
             futures.append(pool.submit(check, *arguments, cases, work, make_files))
-        return [problem for future in futures for problem in future.result()]
+        found = [future.result() for future in futures]
+    # One line a file, in the order of the release, for a person to read beside the problems.
+    for (_, arguments), problems in zip(checks, found):
+        print(f"checked {arguments[0].name}: {len(problems)} problem(s)")
+    return [problem for problems in found for problem in problems]
