@@ -15,9 +15,11 @@ import faked_clock
 
 REPOSITORY = Path(__file__).resolve().parents[2]
 SECONDS_PER_RUN = 60
-# Every architecture of Debian 12 with a package, riscv64 of its ports among them.
-PACKAGED = ["amd64", "arm64", "armel", "armhf", "i386", "mips64el", "mipsel", "ppc64el",
-            "riscv64", "s390x"]
+# Every architecture with a package: the build host's and one for each toolchain file,
+# cmake/cross-ARCH.cmake, as tools/make_release builds them (cross-linux.cmake is what they share).
+PACKAGED = ["amd64"] + sorted(path.stem.removeprefix("cross-")
+                              for path in (REPOSITORY / "cmake").glob("cross-*.cmake")
+                              if path.stem != "cross-linux")
 # The Debian architecture of each program for any Linux, as uname -m names the machine.
 ANY_LINUX = {"x86_64": "amd64", "aarch64": "arm64"}
 # A record of someone of age: its birth date is long past.
