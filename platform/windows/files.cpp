@@ -481,8 +481,14 @@ OpenHandle open_handles[MOST_OPEN_FILES];
 // counts as not yet typed, and the input as ended.
 constexpr DWORD MOST_EVENTS_LOOKED_AT = 64;
 
-// Whether a key typed waits in the console's input. The other events a console holds (the
-// window's focus, its size, the mouse, menus) are no input: a read would still wait.
+// A key pressed that gives a character; the other events a console holds (a key let go or
+// without a character, the window's focus, its size, the mouse, menus) are no input.
+bool is_typed_key(const INPUT_RECORD& event) {
+    const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
+    return event.EventType == KEY_EVENT && key.bKeyDown && key.uChar.AsciiChar != 0;
+}
+
+// Whether a key typed waits in the console's input; without one a read would still wait.
 bool key_waiting(HANDLE console) {
     INPUT_RECORD events[MOST_EVENTS_LOOKED_AT];
     DWORD count = 0;
@@ -490,8 +496,7 @@ bool key_waiting(HANDLE console) {
         return false;
     }
     for (DWORD i = 0; i < count; ++i) {
-        const KEY_EVENT_RECORD& key = events[i].Event.KeyEvent;
-        if (events[i].EventType == KEY_EVENT && key.bKeyDown && key.uChar.AsciiChar != 0) {
+        if (is_typed_key(events[i])) {
             return true;
         }
     }
@@ -658,9 +663,8 @@ uint8_t console_input() {
     if (GetConsoleMode(input, &mode)) {
         INPUT_RECORD record;
         while (ReadConsoleInputA(input, &record, 1, &got) && got == 1) {
-            const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-            if (record.EventType == KEY_EVENT && key.bKeyDown && key.uChar.AsciiChar != 0) {
-                return static_cast<uint8_t>(key.uChar.AsciiChar);
+            if (is_typed_key(record)) {
+                return static_cast<uint8_t>(record.Event.KeyEvent.uChar.AsciiChar);
             }
         }
         return 26;

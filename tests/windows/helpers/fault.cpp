@@ -90,15 +90,17 @@ BOOL WINAPI failing_ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD go
     return fails() ? FALSE : real.ReadFile(file, buffer, count, got, overlapped);
 }
 
+// For ERROR "directory", the call chosen answers as the system's own, but of a folder.
 BOOL WINAPI failing_GetFileInformationByHandle(HANDLE file,
                                                LPBY_HANDLE_FILE_INFORMATION information) {
+    if (!fails()) {
+        return real.GetFileInformationByHandle(file, information);
+    }
     if (!directory_answer) {
-        return fails() ? FALSE : real.GetFileInformationByHandle(file, information);
+        return FALSE;
     }
     const BOOL answered = real.GetFileInformationByHandle(file, information);
-    if (++calls == failing_call) {
-        information->dwFileAttributes |= FILE_ATTRIBUTE_DIRECTORY;
-    }
+    information->dwFileAttributes |= FILE_ATTRIBUTE_DIRECTORY;
     return answered;
 }
 
